@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The alias's directory, ending with a separator; blank when the alias is
+// not defined. Names are matched without regard to letter case.
+std::string getAliasPath(std::string_view alias);
+
+// Writes the table anew: DBName (the alias name in upper case, no colons)
+// and Path, one record per alias, in name order.
+bool enumAliasNames(std::string_view table);
+
+// Writes the table anew, keyed on DBName and TableName: one record per file
+// of the database's directory matching fileSpec ("*.DB", "*.FSL"; letter case
+// ignored), DBName as passed (":ALIAS:"), TableName the file's name. When the
+// directory cannot be read the table is left empty and the answer is false.
+bool enumDataBaseTables(std::string_view table, std::string_view database,
+                        std::string_view fileSpec);
+
+// The process's alias configuration. It is read from the configuration file
+// (CORVANE_ALIASES, else $XDG_CONFIG_HOME/corvane/aliases.ini, else
+// ~/.config/corvane/aliases.ini), then --alias NAME=DIR options override it.
+class AliasConfig {
+public:
+    static AliasConfig &instance();
+
+    // Reads the configuration file again, dropping overrides.
+    void load();
+    std::string configFile() const;
+    void setOverride(std::string_view name, std::string_view directory);
+    // Writes the alias into the configuration file and the running set.
+    bool saveAlias(std::string_view name, std::string_view directory);
+    void clear();
+    // Name in upper case -> directory without trailing separator.
+    const std::map<std::string, std::string> &aliases() const { return m_aliases; }
+
+private:
+    std::map<std::string, std::string> m_aliases;
+};
+
+} // namespace host
