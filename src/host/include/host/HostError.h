@@ -20,4 +20,12 @@ public:
 const std::string &lastError();
 void setLastError(std::string reason);
 
+// Raises the host error with lastError() when a host operation answered
+// false, so that a guarded block treats it as the host's own error.
+inline void raiseOnFalse(bool ok)
+{
+    if (!ok)
+        throw HostError(lastError());
+}
+
 } // namespace host

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "host/Array.h"
 #include "host/Events.h"
 
 namespace corvane {
@@ -23,6 +26,22 @@ public:
     bool propChange();
 
 private:
+    // The requests of one run: position i holds row i when it is
+    // acknowledged and stays empty when it is ignored.
+    struct Requests {
+        host::Array<std::string> vaTargetForm;
+        host::Array<std::string> vaObject;
+        host::Array<std::string> vaProperty;
+        host::Array<std::string> vaNewValue;
+        bool vbAllForms = false;
+    };
+
+    bool propScan(Requests &requests);
+    void propApply(const Requests &requests);
+    void propApplyTo(const std::string &target, std::string_view object,
+                     std::string_view property, std::string_view newValue);
+    void showHint(std::string_view text);
+
     MainForm &m_mainForm;
     BoxCatalog &m_boxCatalog;
 };
