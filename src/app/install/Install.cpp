@@ -1,0 +1,250 @@
+#include "install/Install.h"
+
+#include "TableBuild.h"
+#include "TableText.h"
+
+#include "host/Aliases.h"
+#include "host/HostError.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace corvane {
+
+namespace {
+
+constexpr const char *mainFormFile = "CORV&APP.FSL";
+
+bool isFormFile(const fs::path &path)
+{
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
+    return ext == ".FSL" || ext == ".FDL";
+}
+
+// Flushes a file or a directory to the disk.
+bool syncPath(const fs::path &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A directory inside the target where the new files are made before each is
+// renamed into place, so that no file of the target is ever half written.
+class Staging {
+public:
+    explicit Staging(const fs::path &target)
+        : m_path(target / (".corvane-install-" + std::to_string(::getpid())))
+    {
+    }
+    ~Staging()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    bool create(std::string &error)
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+        if (!fs::create_directory(m_path, ec)) {
+            error = m_path.string() + ": " + ec.message();
+            return false;
+        }
+        return true;
+    }
+    fs::path file(const std::string &name) const { return m_path / name; }
+
+private:
+    fs::path m_path;
+};
+
+struct PlannedTable {
+    enum class Action { Build, Keep, FillEmpty };
+    TableText text;
+    Action action = Action::Build;
+};
+
+std::string tableFile(const fs::path &dir, const std::string &name)
+{
+    return (dir / (name + ".DB")).string();
+}
+
+bool readDefinitions(const fs::path &source, std::vector<PlannedTable> &tables, std::string &error)
+{
+    const fs::path dir = source / "tables";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        return true;
+    std::vector<fs::path> files;
+    for (const auto &entry : fs::directory_iterator(dir, ec)) {
+        if (entry.path().extension() == ".table")
+            files.push_back(entry.path());
+    }
+    if (ec) {
+        error = dir.string() + ": " + ec.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path &file : files) {
+        auto text = readTableText(file.string(), error);
+        if (!text)
+            return false;
+        tables.push_back({std::move(*text)});
+    }
+    return true;
+}
+
+// Decides for each table whether it is built anew or keeps its rows; fails
+// before anything is written when a kept table is not usable.
+bool planTables(const fs::path &dir, bool replaceRequestRows, std::vector<PlannedTable> &tables,
+                std::string &error)
+{
+    for (PlannedTable &table : tables) {
+        const std::string file = tableFile(dir, table.text.name);
+        std::error_code ec;
+        if (!table.text.keepRows || replaceRequestRows || !fs::exists(file, ec))
+            continue;
+        bool isEmpty = false;
+        if (!checkKeptTable(table.text, file, isEmpty, error)) {
+            error += " (its rows are kept; install with --replace-requests to rebuild it empty)";
+            return false;
+        }
+        table.action = isEmpty && !table.text.records.empty() ? PlannedTable::Action::FillEmpty
+                                                               : PlannedTable::Action::Keep;
+    }
+    return true;
+}
+
+bool copyFormFiles(const fs::path &source, const Staging &staging,
+                   std::vector<std::string> &copied, std::string &error)
+{
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator(source, ec)) {
+        if (!entry.is_regular_file() || !isFormFile(entry.path()))
+            continue;
+        const std::string name = entry.path().filename().string();
+        const fs::path target = staging.file(name);
+        if (!fs::copy_file(entry.path(), target, ec) || !syncPath(target)) {
+            error = target.string() + ": cannot be written" + (ec ? ": " + ec.message() : "");
+            return false;
+        }
+        copied.push_back(name);
+    }
+    if (ec) {
+        error = source.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool moveIntoPlace(const Staging &staging, const fs::path &dir, const std::string &name,
+                   std::string &error)
+{
+    std::error_code ec;
+    // A journal left beside the old table would be played into the new one.
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        fs::remove(dir / (name + suffix), ec);
+    fs::rename(staging.file(name), dir / name, ec);
+    if (ec) {
+        error = (dir / name).string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool installDirectory(const std::string &source, const std::string &dir,
+                      const std::string &alias, bool replaceRequestRows, std::string &error)
+{
+    std::error_code ec;
+    const fs::path from = fs::absolute(source, ec);
+    if (ec || !fs::is_directory(from, ec)) {
+        error = source + ": not a directory";
+        return false;
+    }
+    fs::create_directories(dir, ec);
+    const fs::path to = fs::canonical(fs::absolute(dir), ec);
+    if (ec || !fs::is_directory(to)) {
+        error = dir + ": cannot be made a directory" + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    if (fs::equivalent(from, to, ec)) {
+        error = dir + ": is the delivered directory itself";
+        return false;
+    }
+
+    std::vector<PlannedTable> tables;
+    if (!readDefinitions(from, tables, error) || !planTables(to, replaceRequestRows, tables, error))
+        return false;
+
+    Staging staging(to);
+    if (!staging.create(error))
+        return false;
+    std::vector<std::string> staged;
+    if (!copyFormFiles(from, staging, staged, error))
+        return false;
+    for (const PlannedTable &table : tables) {
+        if (table.action != PlannedTable::Action::Build)
+            continue;
+        if (!buildTable(table.text, tableFile(staging.file(""), table.text.name), error))
+            return false;
+        staged.push_back(table.text.name + ".DB");
+    }
+
+    for (const std::string &name : staged) {
+        if (!moveIntoPlace(staging, to, name, error))
+            return false;
+    }
+    for (const PlannedTable &table : tables) {
+        if (table.action == PlannedTable::Action::FillEmpty &&
+            !addRecords(table.text, tableFile(to, table.text.name), error))
+            return false;
+    }
+    syncPath(to);
+
+    if (!host::AliasConfig::instance().saveAlias(alias, to.string())) {
+        error = "alias " + alias + " cannot be written to " +
+                host::AliasConfig::instance().configFile() + ": " + host::lastError();
+        return false;
+    }
+    return true;
+}
+
+bool installProject(const std::string &dir, bool replaceRequestRows, std::string &error)
+{
+    const std::string source = deliveredProjectDir();
+    if (source.empty()) {
+        error = "the delivered project directory (with " + std::string(mainFormFile) +
+                ") is not installed beside the program";
+        return false;
+    }
+    return installDirectory(source, dir, "PROJECT", replaceRequestRows, error);
+}
+
+std::string deliveredProjectDir()
+{
+    std::vector<fs::path> candidates;
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        candidates.push_back(program.parent_path().parent_path() / "share" / "corvane" / "project");
+    candidates.push_back(CORVANE_SOURCE_PROJECT_DIR);
+    for (const fs::path &candidate : candidates) {
+        if (fs::is_regular_file(candidate / mainFormFile, ec))
+            return candidate.string();
+    }
+    return {};
+}
+
+} // namespace corvane
