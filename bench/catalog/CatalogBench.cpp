@@ -1,0 +1,229 @@
+// Times "Getting Forms", "Getting Source" and "Getting UIObjects" on a
+// generated application through the headless desktop (corvane --script),
+// beside the plain floor of FloorCatalog.cpp on the same files, and prints
+// each one's time and peak memory. Each run is a child process of its own,
+// so every peak is that run's alone.
+//
+//   catalog_bench [--forms N] [--aliases N] [--small N] [--dir DIR] [--keep]
+
+#include "FloorCatalog.h"
+
+#include "install/Install.h"
+#include "samplegen/SampleApp.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Measure {
+    bool ok = false;
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+// Runs `work` in a child process; its exit status 0 means success.
+Measure inChild(const std::function<int()> &work)
+{
+    std::cout.flush();
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(work());
+    int status = 0;
+    rusage usage {};
+    Measure measure;
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+        measure.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        measure.peakKiB = usage.ru_maxrss;
+    }
+    measure.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return measure;
+}
+
+struct Action {
+    const char *title;
+    const char *checkBox;
+    const char *catalogTable;
+    long (*floor)(const std::vector<corvane::bench::FloorAlias> &, const std::string &, std::string &);
+};
+
+const Action actions[] = {
+    {"Getting Forms", "btnFormsGet", ":PROJECT:SYS$FRMS", corvane::bench::floorForms},
+    {"Getting Source", "btnFrmsSrcGet", ":PROJECT:SYS$CODE", corvane::bench::floorSource},
+    {"Getting UIObjects", "btnObjsGet", ":PROJECT:SYS$UIOS", corvane::bench::floorObjects},
+};
+
+struct Workspace {
+    std::string dir;
+    std::string project;
+    corvane::samplegen::SampleApp app;
+    std::vector<corvane::bench::FloorAlias> floorAliases;
+};
+
+bool prepare(const std::string &dir, int forms, int aliases, Workspace &ws)
+{
+    ws.dir = dir;
+    ws.project = dir + "/project";
+    fs::create_directories(dir);
+    corvane::samplegen::SampleOptions options;
+    options.aliases = aliases;
+    options.forms = forms;
+    options.objectsPerForm = 40;
+    options.methodsPerForm = 50;
+    options.longMethodEvery = 10;
+    std::string error;
+    const Clock::time_point start = Clock::now();
+    if (!corvane::samplegen::generateSampleApp(dir + "/app", options, ws.app, error)) {
+        std::cerr << "generating the application: " << error << "\n";
+        return false;
+    }
+    const double generated = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!corvane::installProject(ws.project, false, error)) {
+        std::cerr << "installing the project: " << error << "\n";
+        return false;
+    }
+    for (const corvane::samplegen::SampleAlias &alias : ws.app.aliases)
+        ws.floorAliases.push_back({alias.name, alias.directory});
+    std::printf("%d forms in %d aliases, %.1f MB of form files (%.1f KB a form), generated in %.1f s\n",
+                forms, aliases, double(ws.app.formBytes) / 1e6,
+                double(ws.app.formBytes) / 1e3 / std::max(1, forms), generated);
+    return true;
+}
+
+int runScript(const Workspace &ws, const std::string &scriptFile)
+{
+    const std::string corvane = CORVANE_BINARY;
+    std::vector<std::string> args = {corvane, "--script", scriptFile,
+                                     "--alias", "PROJECT=" + ws.project};
+    for (const std::string &option : ws.app.aliasOptions()) {
+        args.push_back("--alias");
+        args.push_back(option);
+    }
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    // Only the aliases given here: no configuration file of the user's.
+    setenv("CORVANE_ALIASES", (ws.dir + "/no-aliases.ini").c_str(), 1);
+    execv(corvane.c_str(), argv.data());
+    std::perror("corvane");
+    return 127;
+}
+
+std::string writeScript(const Workspace &ws, const Action &action, long expectedRows)
+{
+    const std::string file = ws.dir + "/" + action.checkBox + ".script";
+    std::ofstream out(file);
+    out << "open :PROJECT:CORV&APP\n"
+        << "check boxCatalog." << action.checkBox << "\n"
+        << "press boxCatalog.btnDoIt\n"
+        << "expect value boxCatalog.fldCtlgMsg \"Finished processing this run.\"\n"
+        << "expect records \"" << action.catalogTable << "\" " << expectedRows << "\n"
+        << "expect no-dialog\n";
+    return file;
+}
+
+bool runAll(const Workspace &ws)
+{
+    std::printf("%-18s %10s %10s %7s %14s %12s %10s\n", "action", "catalog", "floor", "ratio",
+                "peak catalog", "peak floor", "rows");
+    bool allOk = true;
+    for (const Action &action : actions) {
+        long rows = -1;
+        const std::string floorDir = ws.dir + "/floor";
+        fs::create_directories(floorDir);
+        int pipeFd[2];
+        if (pipe(pipeFd) != 0)
+            return false;
+        const Measure floor = inChild([&] {
+            close(pipeFd[0]);
+            std::string error;
+            const long n = action.floor(ws.floorAliases, floorDir, error);
+            if (n < 0)
+                std::cerr << "floor: " << error << "\n";
+            const ssize_t written = write(pipeFd[1], &n, sizeof n);
+            return n >= 0 && written == sizeof n ? 0 : 1;
+        });
+        close(pipeFd[1]);
+        if (read(pipeFd[0], &rows, sizeof rows) != sizeof rows)
+            rows = -1;
+        close(pipeFd[0]);
+
+        const std::string script = writeScript(ws, action, rows);
+        const Measure catalog = inChild([&] { return runScript(ws, script); });
+        allOk = allOk && floor.ok && catalog.ok;
+        std::printf("%-18s %9.2fs %9.2fs %6.2fx %11.1f MB %9.1f MB %10ld%s\n", action.title,
+                    catalog.seconds, floor.seconds, catalog.seconds / std::max(floor.seconds, 1e-9),
+                    double(catalog.peakKiB) / 1024, double(floor.peakKiB) / 1024, rows,
+                    catalog.ok && floor.ok ? "" : "  FAILED");
+    }
+    return allOk;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int forms = 10000, aliases = 10, small = 1000;
+    std::string dir;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+        if (arg == "--forms")
+            forms = std::atoi(next().c_str());
+        else if (arg == "--aliases")
+            aliases = std::atoi(next().c_str());
+        else if (arg == "--small")
+            small = std::atoi(next().c_str());
+        else if (arg == "--dir")
+            dir = next();
+        else if (arg == "--keep")
+            keep = true;
+        else {
+            std::cerr << "usage: catalog_bench [--forms N] [--aliases N] [--small N] [--dir DIR] [--keep]\n";
+            return 2;
+        }
+    }
+    if (dir.empty()) {
+        char pattern[] = "/tmp/corvane-bench-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::perror("mkdtemp");
+            return 1;
+        }
+        dir = pattern;
+    }
+
+    bool ok = true;
+    for (int n : {small, forms}) {
+        if (n <= 0)
+            continue;
+        Workspace ws;
+        const std::string runDir = dir + "/" + std::to_string(n);
+        if (!prepare(runDir, n, aliases, ws))
+            return 1;
+        ok = runAll(ws) && ok;
+        std::printf("\n");
+        if (!keep)
+            fs::remove_all(runDir);
+    }
+    if (!keep)
+        fs::remove_all(dir);
+    return ok ? 0 : 1;
+}
