@@ -75,6 +75,8 @@ constexpr GetUpdatePair interlockedRows[] = {
     {"btnObjsGet", "btnObjsUpdate"},
 };
 
+// The other pages have a fldCtlgMsg, a btnDoIt and a btnProperties of their
+// own; the check boxes' names are the form's alone.
 std::string onPage(std::string_view name)
 {
     return "boxCatalog." + std::string(name);
@@ -101,7 +103,7 @@ std::vector<host::Binding> BoxCatalog::bindings()
     };
     for (const GetUpdatePair &row : interlockedRows) {
         for (std::string_view changed : {row.getBox, row.updateBox}) {
-            page.push_back({onPage(changed), EventKind::NewValue,
+            page.push_back({std::string(changed), EventKind::NewValue,
                             [this, row, changed](host::Event &) {
                                 interlock(row.getBox, row.updateBox, changed);
                             }});

@@ -1,0 +1,89 @@
+#include "CatalogFixture.h"
+
+namespace corvane::test {
+
+namespace {
+
+class AliasCatalog : public CatalogFixture, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(AliasCatalog, Script)
+{
+    generate(smallApp());
+    if (GetParam().prepare)
+        GetParam().prepare(*this);
+    runScript("open :PROJECT:CORV&APP\n" + GetParam().script);
+}
+
+const ScriptCase aliasCases[] = {
+    {"EmptyExclusionTableLeavesOutOnlyProject",
+     "check btnAliasesGet\n"
+     "press boxCatalog.btnDoIt\n"
+     "expect no-dialog\n"
+     "expect value boxCatalog.fldCtlgMsg \"Finished processing this run.\"\n"
+     "expect records :PROJECT:SYS$ALSS ${ALIASES}\n"
+     "expect record :PROJECT:SYS$ALSS 1 \"DBName=APP01\"\n"
+     "expect record :PROJECT:SYS$ALSS 2 \"DBName=APP02\"\n"},
+    // The row typed last is still being edited when Do_it! is pressed.
+    {"LowerCaseEntryTypedLastIsExcluded",
+     "row SYS_EXCL \"Aliases to Exclude=app02\"\n"
+     "expect edit\n"
+     "check btnAliasesGet\n"
+     "press boxCatalog.btnDoIt\n"
+     "expect no-edit\n"
+     "expect no-dialog\n"
+     "expect records :PROJECT:PRJ$EXCL 1\n"
+     "expect records :PROJECT:SYS$ALSS 1\n"
+     "expect record :PROJECT:SYS$ALSS 1 \"DBName=APP01\"\n"},
+    {"ProjectDoubledAndUnknownEntriesPassQuietly",
+     "row SYS_EXCL \"Aliases to Exclude=project\"\n"
+     "row SYS_EXCL \"Aliases to Exclude=App01\"\n"
+     "row SYS_EXCL \"Aliases to Exclude=APP01\"\n"
+     "row SYS_EXCL \"Aliases to Exclude=NOSUCHALIAS\"\n"
+     "check btnAliasesGet\n"
+     "press boxCatalog.btnDoIt\n"
+     "expect no-dialog\n"
+     "expect records :PROJECT:SYS$ALSS 1\n"
+     "expect record :PROJECT:SYS$ALSS 1 \"DBName=APP02\"\n"},
+    {"EmptyButtonClearsTheExclusions",
+     "row SYS_EXCL \"Aliases to Exclude=APP02\"\n"
+     "press boxCatalog.btnProperties\n"
+     "expect no-edit\n"
+     "expect records :PROJECT:PRJ$EXCL 0\n"
+     "check btnAliasesGet\n"
+     "press boxCatalog.btnDoIt\n"
+     "expect no-dialog\n"
+     "expect records :PROJECT:SYS$ALSS ${ALIASES}\n"},
+    {"ReviewShowsTheCataloguedAliases",
+     "row SYS_EXCL \"Aliases to Exclude=APP01\"\n"
+     "check btnAliasesGet\n"
+     "check btnAliasesReview\n"
+     "press boxCatalog.btnDoIt\n"
+     "expect arrayview \"Aliases Recorded for System\" APP02\n"
+     "expect no-dialog\n"
+     "expect unchecked btnAliasesReview\n"},
+    {"ReviewWithoutCatalogueShowsStopThenInstruction",
+     "check btnAliasesReview\n"
+     "press boxCatalog.btnDoIt\n"
+     "expect dialog stop \"Aliases Verification Canceled\" \"Couldn't open table :PROJECT:SYS$ALSS\"\n"
+     "expect dialog info \"Instruction\" \"Use Components Catalog to create table.\"\n"
+     "expect no-dialog\n"
+     "expect checked btnAliasesReview\n"
+     "expect value boxCatalog.fldCtlgMsg \"Aliases Verification\"\n"},
+    {"ReviewOfEmptyCatalogueShowsStopThenInstruction",
+     "row SYS_EXCL \"Aliases to Exclude=APP01\"\n"
+     "row SYS_EXCL \"Aliases to Exclude=APP02\"\n"
+     "check btnAliasesGet\n"
+     "check btnAliasesReview\n"
+     "press boxCatalog.btnDoIt\n"
+     "expect dialog stop \"Aliases Verification Canceled\" \"Table :PROJECT:SYS$ALSS was found empty.\"\n"
+     "expect dialog info \"Instruction\" \"Use Components Catalog to create table.\"\n"
+     "expect no-dialog\n"
+     "expect unchecked btnAliasesGet\n"
+     "expect checked btnAliasesReview\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Aliases, AliasCatalog, ::testing::ValuesIn(aliasCases), caseName);
+
+} // namespace
+
+} // namespace corvane::test

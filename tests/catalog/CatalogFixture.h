@@ -1,0 +1,74 @@
+#pragma once
+
+#include "samplegen/SampleApp.h"
+
+#include "headless/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace corvane::test {
+
+// A fresh project directory (installed as delivered) and a small generated
+// application in a temporary directory, the aliases of both in a
+// configuration file of the test's own, and driver scripts run on the
+// headless desktop in this process.
+class CatalogFixture : public ::testing::Test {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the sample application; options.aliases of them, each known to
+    // the scripts under its name.
+    void generate(const samplegen::SampleOptions &options);
+    static samplegen::SampleOptions smallApp();
+
+    // Runs the script after replacing each ${NAME} of vars(). Failures are
+    // reported with the script's transcript.
+    void runScript(const std::string &script);
+    // The values scripts refer to: ${FORMS}, ${TABLES}, ${METHODS}, ${OBJECTS},
+    // ${ALIASES}, the same for one alias (${FORMS_APP01}, ${TABLES_APP01},
+    // ${METHODS_APP01}, ${OBJECTS_APP01}) and ${FIRST_FORM} (the
+    // specification of form 0).
+    std::map<std::string, std::string> vars() const;
+    std::string expand(const std::string &script) const;
+
+    // A table of the project directory, by its name ("SYS$CODE").
+    std::string projectTable(const std::string &name) const { return ":PROJECT:" + name; }
+    std::string projectFile(const std::string &name) const { return m_project + "/" + name; }
+    // Every record of a project table: one map of field to value per record.
+    std::vector<std::map<std::string, std::string>> records(const std::string &name) const;
+
+    // The designs of the generated forms, in generation order.
+    std::vector<samplegen::SampleForm> forms() const;
+
+    std::string m_dir;
+    std::string m_project;
+    samplegen::SampleOptions m_options;
+    samplegen::SampleApp m_app;
+    std::map<std::string, std::string> m_extraAliases;
+    host::headless::ScriptResult m_result;
+};
+
+// One row of a table of script cases.
+struct ScriptCase {
+    std::string name;
+    std::string script;
+    // Changes the fixture's files before the script runs; may be empty.
+    std::function<void(class CatalogFixture &)> prepare = {};
+};
+
+inline std::string caseName(const ::testing::TestParamInfo<ScriptCase> &info)
+{
+    return info.param.name;
+}
+
+// A file's bytes, "" when it cannot be read.
+std::string fileBytes(const std::string &path);
+void writeBytes(const std::string &path, const std::string &bytes);
+
+} // namespace corvane::test

@@ -1,0 +1,209 @@
+#include "CatalogFixture.h"
+
+#include "host/HostError.h"
+#include "host/Tables.h"
+
+#include <filesystem>
+#include <set>
+#include <tuple>
+
+namespace corvane::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string catalogueForms = "open :PROJECT:CORV&APP\n"
+                                   "check btnAliasesGet\n"
+                                   "check btnFormsGet\n";
+
+class ItemCatalog : public CatalogFixture, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(ItemCatalog, Script)
+{
+    generate(smallApp());
+    if (GetParam().prepare)
+        GetParam().prepare(*this);
+    runScript("open :PROJECT:CORV&APP\n" + GetParam().script);
+}
+
+const ScriptCase itemCases[] = {
+    {"UpdatingBeforeGettingStopsAndCreatesNothing",
+     "check btnAliasesGet\n"
+     "check btnFormsGet\n"
+     "check btnObjsUpdate\n"
+     "press boxCatalog.btnDoIt\n"
+     "expect dialog stop \"Updating UIObjects Canceled\" \"Couldn't find table :PROJECT:SYS$UIOS.DB Use Components Catalog to create first.\"\n"
+     "expect no-dialog\n"
+     "expect checked btnObjsUpdate\n"
+     "expect no-file project/SYS$UIOS.DB\n"},
+    // The catalogue is created before the forms list is found missing.
+    {"GettingSourceWithoutFormsCatalogueStops",
+     "check btnFrmsSrcGet\n"
+     "press boxCatalog.btnDoIt\n"
+     "expect dialog stop \"Getting Source Canceled\" \"Couldn't find table :PROJECT:SYS$FRMS.DB Use catalog to create the table.\"\n"
+     "expect no-dialog\n"
+     "expect checked btnFrmsSrcGet\n"
+     "expect records :PROJECT:SYS$CODE 0\n"},
+    {"UpdatingRefreshesInsteadOfDoubling",
+     "check btnAliasesGet\n"
+     "check btnFormsGet\n"
+     "check btnFrmsSrcGet\n"
+     "check btnObjsGet\n"
+     "press boxCatalog.btnDoIt\n"
+     "check btnFrmsSrcUpdate\n"
+     "check btnObjsUpdate\n"
+     "press boxCatalog.btnDoIt\n"
+     "expect no-dialog\n"
+     "expect records :PROJECT:SYS$CODE ${METHODS}\n"
+     "expect records :PROJECT:SYS$UIOS ${OBJECTS}\n"
+     "expect no-file project/WRK$CODE.DB\n"
+     "expect no-file project/WRK$UIOS.DB\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Items, ItemCatalog, ::testing::ValuesIn(itemCases), caseName);
+
+using ItemCatalogRecords = CatalogFixture;
+
+using SourceRow = std::tuple<std::string, std::string, std::string, std::string>;
+using ObjectRow = std::tuple<std::string, std::string, std::string>;
+
+std::multiset<SourceRow> expectedSource(const std::vector<samplegen::SampleForm> &forms)
+{
+    std::multiset<SourceRow> rows;
+    for (const samplegen::SampleForm &form : forms) {
+        for (int i = 0; i < int(form.objects.size()); ++i) {
+            for (const samplegen::SampleMethod &method : form.objects[std::size_t(i)].methods)
+                rows.insert({form.specification(), form.path(i), method.name, method.source});
+        }
+    }
+    return rows;
+}
+
+std::multiset<ObjectRow> expectedObjects(const std::vector<samplegen::SampleForm> &forms)
+{
+    std::multiset<ObjectRow> rows;
+    for (const samplegen::SampleForm &form : forms) {
+        for (int i = 1; i < int(form.objects.size()); ++i)
+            rows.insert({form.specification(), form.path(i), form.objects[std::size_t(i)].objectClass});
+    }
+    return rows;
+}
+
+std::multiset<SourceRow> sourceRows(const CatalogFixture &f)
+{
+    std::multiset<SourceRow> rows;
+    for (const auto &r : f.records("SYS$CODE"))
+        rows.insert({r.at("TableName"), r.at("Object"), r.at("MethodName"), r.at("Source")});
+    return rows;
+}
+
+std::multiset<ObjectRow> objectRows(const CatalogFixture &f)
+{
+    std::multiset<ObjectRow> rows;
+    for (const auto &r : f.records("SYS$UIOS"))
+        rows.insert({r.at("TableName"), r.at("ObjectName"), r.at("ObjectClass")});
+    return rows;
+}
+
+// Every method (empty ones, very long ones, tabs, CR LF and UTF-8 included)
+// and every object of every form, each under its form's specification.
+TEST_F(ItemCatalogRecords, GettingCataloguesEveryMethodAndObjectExactly)
+{
+    generate(smallApp());
+    runScript(catalogueForms + "check btnFrmsSrcGet\n"
+                               "check btnObjsGet\n"
+                               "press boxCatalog.btnDoIt\n"
+                               "expect no-dialog\n");
+    EXPECT_EQ(sourceRows(*this), expectedSource(forms()));
+    EXPECT_EQ(objectRows(*this), expectedObjects(forms()));
+}
+
+struct Layout {
+    std::string name;
+    std::string table;
+    std::vector<std::string> fields;
+    std::vector<std::string> key;
+};
+
+class CatalogueLayout : public CatalogFixture, public ::testing::WithParamInterface<Layout> {};
+
+// Created with exactly these fields; a record posted again under its key
+// replaces the stored one; a form specification longer than TableName is
+// refused, never cut.
+TEST_P(CatalogueLayout, CreatedWithItsFieldsAndKey)
+{
+    generate(smallApp());
+    runScript(catalogueForms + "check btnFrmsSrcGet\n"
+                               "check btnObjsGet\n"
+                               "press boxCatalog.btnDoIt\n"
+                               "expect no-dialog\n");
+    const Layout &layout = GetParam();
+    const auto before = records(layout.table);
+    ASSERT_FALSE(before.empty());
+
+    host::TCursor tc;
+    ASSERT_TRUE(tc.open(projectTable(layout.table))) << host::lastError();
+    EXPECT_EQ(tc.fieldNames(), layout.fields);
+    ASSERT_TRUE(tc.edit());
+    ASSERT_TRUE(tc.insertRecord());
+    for (const std::string &field : layout.key)
+        tc.setFieldValue(field, before.front().at(field));
+    tc.setFieldValue(layout.fields.back(), "changed");
+    EXPECT_THROW(tc.setFieldValue("TableName", std::string(65, 'X')), host::HostError);
+    ASSERT_TRUE(tc.endEdit()) << host::lastError();
+    ASSERT_TRUE(tc.close());
+
+    const auto after = records(layout.table);
+    EXPECT_EQ(after.size(), before.size());
+}
+
+const Layout layouts[] = {
+    {"Source", "SYS$CODE", {"TableName", "Object", "MethodName", "Source"},
+     {"TableName", "Object", "MethodName"}},
+    {"UIObjects", "SYS$UIOS", {"TableName", "ObjectName", "ObjectClass"}, {"TableName", "ObjectName"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Items, CatalogueLayout, ::testing::ValuesIn(layouts),
+                         [](const auto &info) { return info.param.name; });
+
+// A second Get starts afresh; a form that has vanished, a file that is not a
+// form and a form without methods add nothing and stop nothing.
+TEST_F(ItemCatalogRecords, GettingAgainStartsAfreshAndPassesOverUnloadableForms)
+{
+    generate(smallApp());
+    const std::vector<samplegen::SampleForm> all = forms();
+    ASSERT_GE(all.size(), 4u);
+    runScript(catalogueForms + "check btnFrmsSrcGet\n"
+                               "press boxCatalog.btnDoIt\n"
+                               "expect no-dialog\n");
+
+    auto fileOf = [&](const samplegen::SampleForm &form) {
+        for (const samplegen::SampleAlias &alias : m_app.aliases) {
+            if (alias.name == form.alias)
+                return alias.directory + "/" + form.fileName;
+        }
+        return std::string();
+    };
+    fs::remove(fileOf(all[1]));
+    writeBytes(fileOf(all[2]), "{\"corvaneForm\": 1, \"objects\": [ {\"name\": 3} ]");
+    samplegen::SampleForm bare = all[3];
+    for (samplegen::SampleObject &object : bare.objects)
+        object.methods.clear();
+    std::string error;
+    ASSERT_TRUE(samplegen::writeSampleForm(fileOf(all[3]), bare, error)) << error;
+
+    runScript("open :PROJECT:CORV&APP\n"
+              "check btnFrmsSrcGet\n"
+              "press boxCatalog.btnDoIt\n"
+              "expect no-dialog\n"
+              "expect value boxCatalog.fldCtlgMsg \"Finished processing this run.\"\n"
+              "expect no-file project/WRK$CODE.DB\n");
+    std::vector<samplegen::SampleForm> left = {all[0]};
+    left.insert(left.end(), all.begin() + 4, all.end());
+    EXPECT_EQ(sourceRows(*this), expectedSource(left));
+}
+
+} // namespace
+
+} // namespace corvane::test
