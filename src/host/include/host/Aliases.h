@@ -24,21 +24,33 @@ bool enumDataBaseTables(std::string_view table, std::string_view database,
 // The process's alias configuration. It is read from the configuration file
 // (CORVANE_ALIASES, else $XDG_CONFIG_HOME/corvane/aliases.ini, else
 // ~/.config/corvane/aliases.ini), then --alias NAME=DIR options override it.
+// The file holds NAME=DIRECTORY lines (docs/aliases.md); a relative
+// directory is taken from the file's own directory. The first use reads it.
 class AliasConfig {
 public:
     static AliasConfig &instance();
 
-    // Reads the configuration file again, dropping overrides.
+    // Reads the configuration file again, dropping overrides. A missing file
+    // means no aliases; lines that are not NAME=DIRECTORY are passed over.
     void load();
     std::string configFile() const;
+    // An alias for this run only, over any of the file's; a relative
+    // directory is taken from the working directory.
     void setOverride(std::string_view name, std::string_view directory);
-    // Writes the alias into the configuration file and the running set.
+    // Writes the alias into the configuration file (replaced atomically,
+    // other lines kept) and the running set. False with the reason in
+    // lastError() when the name is not valid or the file cannot be written.
     bool saveAlias(std::string_view name, std::string_view directory);
+    // No aliases at all, the file's included, until load().
     void clear();
     // Name in upper case -> directory without trailing separator.
     const std::map<std::string, std::string> &aliases() const { return m_aliases; }
 
 private:
+    AliasConfig();
+
+    std::map<std::string, std::string> m_fileAliases;
+    std::map<std::string, std::string> m_overrides;
     std::map<std::string, std::string> m_aliases;
 };
 

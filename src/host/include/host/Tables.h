@@ -36,19 +36,28 @@ public:
     // open or the post succeeded.
     bool close();
     bool isAssigned() const;
+    // The path of the open table's file; "" when none is open.
+    std::string tablePath() const;
 
+    // The number of records; raises a host error when no table is open.
     long nRecords() const;
     bool isEmpty() const;
     // Deletes every record; the table and its structure stay.
     bool empty();
 
+    // False, staying on the record, at the last record or for a number
+    // outside 1..nRecords().
     bool nextRecord();
     bool moveToRecNo(long recNo);
+    // The current record's number from 1; 0 when the table is empty.
     long recNo() const;
     // Makes current the first record whose field equals the value exactly.
     bool locate(std::string_view field, std::string_view value);
 
-    // edit ... endEdit is one transaction.
+    // edit ... endEdit is one transaction. Cursors on one table in one
+    // process share it: it commits when the last of them ends its edit.
+    // insertRecord, deleteRecord and field writes need edit mode; empty and
+    // add are a transaction of their own outside it.
     bool edit();
     bool endEdit();
     bool isEdit() const;
@@ -76,7 +85,9 @@ private:
 
 struct FieldDef {
     std::string name;
-    std::string type; // host notation: "A64", "M64", "F10", "N", "I", "L", "D"
+    // Host notation: "A64" (at most 64 characters), "M64" memo, "F64"
+    // formatted memo, "N" number, "I" long integer, "L" logical, "D" date.
+    std::string type;
 };
 
 // Table creation: create(name).with(field, type)...key({...}).endCreate().

@@ -1,0 +1,215 @@
+#include "host/Aliases.h"
+
+#include "host/HostError.h"
+#include "host/Strings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+std::string trimmed(std::string_view text)
+{
+    std::size_t begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string_view::npos)
+        return std::string();
+    std::size_t end = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
+bool isAliasName(std::string_view name)
+{
+    return !name.empty() && name.find_first_of(":=/\n\r\t") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos && trimmed(name) == name;
+}
+
+std::string currentDirectory()
+{
+    std::vector<char> buffer(4096);
+    return ::getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string(".");
+}
+
+// An absolute directory without a trailing separator ("/" stays "/").
+std::string normalizedDirectory(std::string_view directory, const std::string &base)
+{
+    std::string path(directory);
+    if (path.empty())
+        return path;
+    if (path.front() != '/')
+        path = base + "/" + path;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string directoryOf(const std::string &file)
+{
+    std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos)
+        return currentDirectory();
+    return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+// NAME=DIRECTORY, or nothing for comments, section heads and other lines.
+std::optional<std::pair<std::string, std::string>> aliasLine(std::string_view line)
+{
+    std::string text = trimmed(line);
+    if (text.empty() || text[0] == '#' || text[0] == ';' || text[0] == '[')
+        return std::nullopt;
+    std::size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        return std::nullopt;
+    std::string name = trimmed(std::string_view(text).substr(0, equals));
+    std::string directory = trimmed(std::string_view(text).substr(equals + 1));
+    if (!isAliasName(name) || directory.empty())
+        return std::nullopt;
+    return std::pair(upper(name), directory);
+}
+
+bool makeDirectories(const std::string &directory)
+{
+    for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
+        std::string part = directory.substr(0, slash);
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
+// Temporary file, write, fsync, rename, fsync of the directory.
+bool replaceFile(const std::string &file, const std::string &content)
+{
+    std::string directory = directoryOf(file);
+    if (!makeDirectories(directory)) {
+        setLastError(directory + ": " + std::strerror(errno));
+        return false;
+    }
+    std::string temporary = file + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        setLastError(file + ": " + std::strerror(errno));
+        return false;
+    }
+    bool written = ::write(fd, content.data(), content.size()) == ssize_t(content.size()) &&
+                   ::fsync(fd) == 0;
+    int error = errno;
+    written = (::close(fd) == 0) && written;
+    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        error = written ? errno : error;
+        ::unlink(temporary.c_str());
+        setLastError(file + ": cannot write: " + std::strerror(error));
+        return false;
+    }
+    int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+} // namespace
+
+AliasConfig::AliasConfig()
+{
+    load();
+}
+
+AliasConfig &AliasConfig::instance()
+{
+    static AliasConfig config;
+    return config;
+}
+
+std::string AliasConfig::configFile() const
+{
+    if (const char *file = std::getenv("CORVANE_ALIASES"); file && *file)
+        return file;
+    if (const char *config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        return std::string(config) + "/corvane/aliases.ini";
+    if (const char *home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config/corvane/aliases.ini";
+    return "aliases.ini";
+}
+
+void AliasConfig::load()
+{
+    m_fileAliases.clear();
+    m_overrides.clear();
+    std::string file = configFile();
+    std::ifstream in(file);
+    std::string base = directoryOf(file);
+    for (std::string line; std::getline(in, line);)
+        if (auto alias = aliasLine(line))
+            m_fileAliases[alias->first] = normalizedDirectory(alias->second, base);
+    m_aliases = m_fileAliases;
+}
+
+void AliasConfig::setOverride(std::string_view name, std::string_view directory)
+{
+    if (!isAliasName(name) || directory.empty())
+        return;
+    std::string path = normalizedDirectory(directory, currentDirectory());
+    m_overrides[upper(name)] = path;
+    m_aliases[upper(name)] = path;
+}
+
+bool AliasConfig::saveAlias(std::string_view name, std::string_view directory)
+{
+    if (!isAliasName(name)) {
+        setLastError("\"" + std::string(name) + "\" is not a valid alias name");
+        return false;
+    }
+    if (directory.empty() || directory.find_first_of("\n\r") != std::string_view::npos) {
+        setLastError("alias " + std::string(name) + ": not a valid directory");
+        return false;
+    }
+    std::string file = configFile();
+    std::string key = upper(name);
+    std::string path = normalizedDirectory(directory, currentDirectory());
+    std::ostringstream content;
+    bool replaced = false;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        auto alias = aliasLine(line);
+        if (alias && alias->first == key) {
+            if (!replaced)
+                content << key << "=" << path << "\n";
+            replaced = true;
+        } else {
+            content << line << "\n";
+        }
+    }
+    if (!replaced) {
+        if (content.tellp() == 0)
+            content << "# Corvane aliases: NAME=DIRECTORY, one a line\n[Aliases]\n";
+        content << key << "=" << path << "\n";
+    }
+    if (!replaceFile(file, content.str()))
+        return false;
+    m_fileAliases[key] = path;
+    auto over = m_overrides.find(key);
+    m_aliases[key] = over != m_overrides.end() ? over->second : path;
+    return true;
+}
+
+void AliasConfig::clear()
+{
+    m_fileAliases.clear();
+    m_overrides.clear();
+    m_aliases.clear();
+}
+
+} // namespace host

@@ -1,0 +1,12 @@
+#include "host/Array.h"
+
+#include "host/Desktop.h"
+
+namespace host {
+
+void viewArray(std::string_view title, const std::vector<std::string> &values)
+{
+    desktop().arrayView(title, values);
+}
+
+} // namespace host

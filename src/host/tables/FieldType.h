@@ -1,0 +1,55 @@
+#pragma once
+
+#include "tables/Sqlite.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host::tables {
+
+// A host field type and the values it takes. Values cross the host's API as
+// text; each type has one canonical text form, which is what a cursor reads
+// back and what locate compares. A blank value is "" for every type.
+//
+//   An  alphanumeric, at most n characters (UTF-8 code points), 1 <= n <= 255
+//   Mn  memo: any text, any length (n is the part a table view shows)
+//   Fn  formatted memo: as a memo, for marked-up text
+//   N   number (a finite double; "3", "2.5", "-1e+30")
+//   I   long integer, -2147483648 .. 2147483647
+//   L   logical, "True" or "False" (either letter case on input)
+//   D   date, "YYYY-MM-DD", a real calendar date
+class FieldType {
+public:
+    enum class Kind { Alpha, Memo, FormattedMemo, Number, LongInt, Logical, Date };
+
+    // The type of a host notation ("A64", "m64", "N"); nullopt when unknown.
+    static std::optional<FieldType> parse(std::string_view notation);
+
+    Kind kind() const { return m_kind; }
+    int size() const { return m_size; }
+    std::string notation() const;
+    // The column type in the records table (STRICT tables).
+    const char *sqlType() const;
+    bool isText() const;
+
+    // The canonical form of a value, or nullopt with the reason in *why
+    // when the value does not fit the type. Never cuts a value.
+    std::optional<std::string> normalize(std::string_view value, std::string *why) const;
+
+    // Binds a canonical value; blank numbers, logicals and dates as NULL.
+    void bind(Statement::Use &use, int index, const std::string &value) const;
+    // The canonical form of a stored column.
+    std::string read(const Statement::Use &use, int column) const;
+
+private:
+    FieldType(Kind kind, int size) : m_kind(kind), m_size(size) {}
+
+    Kind m_kind;
+    int m_size;
+};
+
+// The number of code points of UTF-8 text; nullopt when it is not UTF-8.
+std::optional<std::size_t> utf8Length(std::string_view text);
+
+} // namespace host::tables

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host::tables {
+
+// The path of a file named in alias notation (":ALIAS:NAME.EXT"), by a bare
+// name or by a path. nullopt with the reason in lastError() when the alias is
+// not defined or the name after the alias would leave its directory.
+std::optional<std::string> filePath(std::string_view name);
+
+// The path of a table's file: as filePath, with ".DB" appended unless the
+// name already ends in ".DB" (any letter case).
+std::optional<std::string> tableFilePath(std::string_view table);
+
+// The existing file at path, or else the one in the same directory whose
+// name differs only in letter case; nullopt when there is none.
+std::optional<std::string> findFileIgnoringCase(const std::string &path);
+
+// Whether the name matches a file specification ("*.DB", "A?C.FSL"):
+// '*' any run of characters, '?' one character, letter case ignored.
+bool matchesFileSpec(std::string_view name, std::string_view spec);
+
+// Files that listings pass over: SQLite's own files beside a table
+// (NAME.DB-wal, -shm, -journal) and what an interrupted atomic save or copy
+// leaves behind (NAME.FSL.XXXXXX, NAME.DB.XXXXXX).
+bool isLeftoverFile(std::string_view name);
+
+// ASCII letter case only; other bytes (UTF-8 included) compare as they are.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+} // namespace host::tables

@@ -1,0 +1,152 @@
+#include "host/Tables.h"
+
+#include "tables/FilePaths.h"
+#include "tables/Sqlite.h"
+#include "tables/TableFile.h"
+#include "tables/TableFileCache.h"
+
+#include "host/HostError.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+using tables::SqlError;
+
+bool isTableFileName(const std::string &path)
+{
+    return path.size() >= 3 && tables::equalsIgnoringCase(path.substr(path.size() - 3), ".DB");
+}
+
+std::string directoryOf(const std::string &path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// A failure to sync the directory means the rename may not survive a power
+// loss; the copy itself has happened, so it is not reported as a failure.
+void syncDirectory(const std::string &directory)
+{
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Copies the source's pages into a new file beside the target through
+// SQLite's backup API (the source's own connection reads, so its locks and
+// its WAL are honoured), then renames it over the target: the target is the
+// old table or the whole copy, never part of one.
+bool backupInto(tables::TableFile &source, const std::string &target)
+{
+    std::string temporary = target + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        setLastError(target + ": cannot write a copy here: " + std::strerror(errno));
+        return false;
+    }
+    ::close(fd); // closed before SQLite opens the file
+    auto discard = [&] {
+        ::unlink(temporary.c_str());
+        tables::removeSideFiles(temporary);
+    };
+    try {
+        {
+            tables::Connection copy(temporary, SQLITE_OPEN_READWRITE);
+            copy.exec("PRAGMA synchronous=FULL");
+            sqlite3_backup *backup = sqlite3_backup_init(copy.get(), "main", source.db(), "main");
+            if (!backup)
+                tables::throwSqlError(sqlite3_errcode(copy.get()), copy.get());
+            int rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE)
+                tables::throwSqlError(rc, copy.get());
+            tables::Statement mode(copy.get(), "PRAGMA journal_mode=WAL");
+            tables::Statement::Use use(mode);
+            use.run();
+        }
+        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            setLastError(target + ": " + std::strerror(errno));
+            discard();
+            return false;
+        }
+    } catch (const SqlError &error) {
+        setLastError(target + ": " + error.what());
+        discard();
+        return false;
+    }
+    syncDirectory(directoryOf(target));
+    return true;
+}
+
+} // namespace
+
+bool isFile(std::string_view file)
+{
+    auto path = tables::filePath(file);
+    if (!path)
+        return false;
+    auto found = tables::findFileIgnoringCase(*path);
+    struct stat info {};
+    return found && ::stat(found->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool copy(std::string_view from, std::string_view to)
+{
+    auto fromPath = tables::tableFilePath(from);
+    auto toPath = fromPath ? tables::tableFilePath(to) : std::nullopt;
+    if (!fromPath || !toPath)
+        return false;
+    auto source = tables::TableFile::open(*fromPath);
+    if (!source)
+        return false;
+    std::string target = tables::findFileIgnoringCase(*toPath).value_or(*toPath);
+    if (tables::canonicalPath(target) == tables::canonicalPath(source->path())) {
+        setLastError(target + ": a table cannot be copied onto itself");
+        return false;
+    }
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && info.st_size > 0) {
+        // Only a host table is replaced; any other file is left as it is.
+        auto old = tables::TableFile::open(target);
+        if (!old)
+            return false;
+        old.reset();
+    }
+    if (!tables::TableFileCache::instance().release(target))
+        return false;
+    return backupInto(*source, target);
+}
+
+bool FileSystem::deleteFile(std::string_view file)
+{
+    auto path = tables::filePath(file);
+    if (!path)
+        return false;
+    auto found = tables::findFileIgnoringCase(*path);
+    if (!found) {
+        setLastError(*path + ": no such file");
+        return false;
+    }
+    bool table = isTableFileName(*found);
+    if (table && !tables::TableFileCache::instance().release(*found))
+        return false;
+    if (::unlink(found->c_str()) != 0) {
+        setLastError(*found + ": cannot delete: " + std::strerror(errno));
+        return false;
+    }
+    if (table)
+        tables::removeSideFiles(*found);
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,576 @@
+#include "host/Tables.h"
+
+#include "tables/FilePaths.h"
+#include "tables/TableFile.h"
+#include "tables/TableFrameHook.h"
+
+#include "host/HostError.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace host {
+
+using tables::SqlError;
+using tables::TableFile;
+
+// The cursor stands on a stored record (current) and shows its values in
+// buffer; after insertRecord the buffer holds the new, unstored record and
+// current is where the cursor was. Steps are keyset queries from the current
+// record, so they cost the same anywhere in the table; record numbers are
+// counted along and looked up in the file's shared order only after a jump.
+class TCursor::Impl {
+public:
+    std::shared_ptr<TableFile> file;
+    std::optional<TableFile::Record> current;
+    std::vector<std::string> buffer;
+    bool isNew = false;
+    bool dirty = false;
+    bool editing = false;
+    std::optional<long> recNo;
+    std::uint64_t recNoOrderStamp = 0;
+    std::uint64_t dataStamp = 0;
+
+    const tables::TableSchema &schema() const { return file->schema(); }
+
+    void standOn(std::optional<TableFile::Record> record, std::optional<long> number)
+    {
+        current = std::move(record);
+        buffer = current ? current->values : std::vector<std::string>(schema().fields.size());
+        isNew = false;
+        dirty = false;
+        dataStamp = file->dataStamp();
+        setRecNo(current ? number : std::optional<long>(0));
+    }
+
+    void setRecNo(std::optional<long> number)
+    {
+        recNo = number;
+        recNoOrderStamp = file->orderStamp();
+    }
+
+    std::optional<long> knownRecNo() const
+    {
+        if (recNo && recNoOrderStamp == file->orderStamp())
+            return recNo;
+        return std::nullopt;
+    }
+
+    long currentRecNo()
+    {
+        if (auto known = knownRecNo())
+            return *known;
+        if (!current)
+            return 0;
+        const auto &order = file->order();
+        auto at = std::find(order.begin(), order.end(), current->rowid);
+        long number = at == order.end() ? 0 : long(at - order.begin()) + 1;
+        setRecNo(number);
+        return number;
+    }
+
+    // Another cursor on the file may have posted to the record shown.
+    void syncShown()
+    {
+        if (isNew || dirty || !current || dataStamp == file->dataStamp())
+            return;
+        if (auto fresh = file->fetch(current->rowid)) {
+            current = std::move(fresh);
+            buffer = current->values;
+        }
+        dataStamp = file->dataStamp();
+    }
+
+    void checkKeyFilled() const
+    {
+        for (std::size_t i = 0; i < schema().keyCount; ++i)
+            if (buffer[i].empty() && !schema().fields[i].type.isText())
+                throw SqlError(SQLITE_CONSTRAINT, file->path() + ": key field \"" +
+                                                      schema().fields[i].name + "\" has no value");
+    }
+
+    // Stores a changed record; drops a new record nobody filled in.
+    void post()
+    {
+        if (!dirty) {
+            if (isNew)
+                standOn(current, knownRecNo());
+            return;
+        }
+        checkKeyFilled();
+        if (isNew) {
+            bool replaced = false;
+            std::int64_t rowid = file->insert(buffer, &replaced);
+            bool appended = !schema().isKeyed() && !replaced;
+            standOn(TableFile::Record{rowid, buffer}, std::nullopt);
+            if (appended)
+                setRecNo(file->count());
+        } else {
+            std::optional<long> number = knownRecNo();
+            std::uint64_t orderBefore = file->orderStamp();
+            file->update(*current, buffer);
+            bool moved = file->orderStamp() != orderBefore;
+            standOn(TableFile::Record{current->rowid, buffer}, moved ? std::nullopt : number);
+        }
+    }
+
+    void step(std::optional<TableFile::Record> next, std::optional<long> number)
+    {
+        standOn(std::move(next), number);
+    }
+
+    void requireEditing(const char *operation) const
+    {
+        if (!editing)
+            throw SqlError(SQLITE_MISUSE, file->path() + ": " + operation + " needs edit mode");
+    }
+};
+
+namespace {
+
+std::string withPlace(const std::shared_ptr<TableFile> &file, const std::string &reason)
+{
+    if (!file || reason.rfind(file->path(), 0) == 0)
+        return reason;
+    return file->path() + ": " + reason;
+}
+
+template <typename Operation>
+bool guarded(TCursor::Impl *impl, Operation operation)
+{
+    try {
+        if (!impl || !impl->file) {
+            setLastError("the cursor is not open on a table");
+            return false;
+        }
+        return operation();
+    } catch (const SqlError &error) {
+        setLastError(withPlace(impl->file, error.what()));
+    } catch (const HostError &error) {
+        setLastError(withPlace(impl->file, error.what()));
+    }
+    return false;
+}
+
+TCursor::Impl &openImpl(const std::unique_ptr<TCursor::Impl> &impl)
+{
+    if (!impl || !impl->file)
+        throw HostError("the cursor is not open on a table");
+    return *impl;
+}
+
+template <typename Operation>
+auto raising(TCursor::Impl &impl, Operation operation)
+{
+    try {
+        return operation();
+    } catch (const SqlError &error) {
+        throw HostError(withPlace(impl.file, error.what()));
+    }
+}
+
+} // namespace
+
+TCursor::TCursor() : m_impl(std::make_unique<Impl>()) {}
+
+TCursor::~TCursor()
+{
+    close();
+}
+
+TCursor::TCursor(TCursor &&other) noexcept : m_impl(std::move(other.m_impl)) {}
+
+TCursor &TCursor::operator=(TCursor &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_impl = std::move(other.m_impl);
+    }
+    return *this;
+}
+
+bool TCursor::open(std::string_view table)
+{
+    if (!close())
+        return false;
+    if (!m_impl)
+        m_impl = std::make_unique<Impl>();
+    auto path = tables::tableFilePath(table);
+    if (!path)
+        return false;
+    auto file = TableFile::open(*path);
+    if (!file)
+        return false;
+    try {
+        auto first = file->first();
+        m_impl->file = std::move(file);
+        m_impl->editing = false;
+        m_impl->standOn(std::move(first), 1);
+        return true;
+    } catch (const SqlError &error) {
+        setLastError(withPlace(file, error.what()));
+        m_impl->file.reset();
+        return false;
+    }
+}
+
+bool TCursor::close()
+{
+    if (!m_impl || !m_impl->file)
+        return true;
+    bool posted = guarded(m_impl.get(), [&] {
+        m_impl->post();
+        return true;
+    });
+    std::string reason = posted ? std::string() : lastError();
+    bool committed = true;
+    if (m_impl->editing) {
+        m_impl->editing = false;
+        committed = guarded(m_impl.get(), [&] {
+            m_impl->file->endEdit();
+            return true;
+        });
+    }
+    m_impl->file.reset();
+    m_impl->current.reset();
+    m_impl->buffer.clear();
+    m_impl->isNew = m_impl->dirty = false;
+    if (!posted)
+        setLastError(reason);
+    return posted && committed;
+}
+
+bool TCursor::isAssigned() const
+{
+    return m_impl && m_impl->file;
+}
+
+std::string TCursor::tablePath() const
+{
+    return isAssigned() ? m_impl->file->path() : std::string();
+}
+
+long TCursor::nRecords() const
+{
+    Impl &impl = openImpl(m_impl);
+    return raising(impl, [&] {
+        impl.file->refresh();
+        return impl.file->count();
+    });
+}
+
+bool TCursor::isEmpty() const
+{
+    return nRecords() == 0;
+}
+
+bool TCursor::empty()
+{
+    return guarded(m_impl.get(), [&] {
+        TableFile::WriteScope scope(*m_impl->file);
+        m_impl->file->removeAll();
+        scope.commit();
+        m_impl->standOn(std::nullopt, 0);
+        return true;
+    });
+}
+
+bool TCursor::nextRecord()
+{
+    return guarded(m_impl.get(), [&] {
+        Impl &impl = *m_impl;
+        bool fromBlank = impl.isNew && !impl.dirty;
+        impl.post();
+        impl.file->refresh();
+        if (!impl.current) {
+            setLastError(impl.file->path() + ": no records");
+            return false;
+        }
+        // A blank record stood before the record the cursor was on.
+        if (fromBlank)
+            return true;
+        std::optional<long> number = impl.knownRecNo();
+        auto next = impl.file->next(*impl.current);
+        if (!next) {
+            setLastError(impl.file->path() + ": no record after the last one");
+            return false;
+        }
+        impl.step(std::move(next), number ? std::optional<long>(*number + 1) : std::nullopt);
+        return true;
+    });
+}
+
+bool TCursor::moveToRecNo(long number)
+{
+    return guarded(m_impl.get(), [&] {
+        Impl &impl = *m_impl;
+        impl.post();
+        impl.file->refresh();
+        long count = impl.file->count();
+        if (number < 1 || number > count) {
+            setLastError(impl.file->path() + ": there is no record " + std::to_string(number) +
+                         " (the table has " + std::to_string(count) + ")");
+            return false;
+        }
+        std::optional<long> known = impl.current ? impl.knownRecNo() : std::nullopt;
+        if (known && *known == number) {
+            impl.step(impl.file->fetch(impl.current->rowid), number);
+            if (impl.current)
+                return true;
+        } else if (known && *known + 1 == number) {
+            if (auto next = impl.file->next(*impl.current)) {
+                impl.step(std::move(next), number);
+                return true;
+            }
+        }
+        const auto &order = impl.file->order();
+        if (number > long(order.size())) {
+            setLastError(impl.file->path() + ": there is no record " + std::to_string(number));
+            return false;
+        }
+        impl.step(impl.file->fetch(order[std::size_t(number - 1)]), number);
+        return impl.current.has_value();
+    });
+}
+
+long TCursor::recNo() const
+{
+    Impl &impl = openImpl(m_impl);
+    return raising(impl, [&] { return impl.currentRecNo(); });
+}
+
+bool TCursor::locate(std::string_view field, std::string_view value)
+{
+    return guarded(m_impl.get(), [&] {
+        Impl &impl = *m_impl;
+        auto index = impl.schema().fieldIndex(field);
+        if (!index) {
+            setLastError(impl.file->path() + ": no field \"" + std::string(field) + "\"");
+            return false;
+        }
+        std::string why;
+        auto wanted = impl.schema().fields[*index].type.normalize(value, &why);
+        if (!wanted) {
+            setLastError(impl.file->path() + ": field \"" + impl.schema().fields[*index].name +
+                         "\" cannot hold the value looked for: " + why);
+            return false;
+        }
+        impl.post();
+        impl.file->refresh();
+        auto found = impl.file->locate(*index, *wanted);
+        if (!found) {
+            setLastError(impl.file->path() + ": no record has \"" + std::string(value) +
+                         "\" in field \"" + impl.schema().fields[*index].name + "\"");
+            return false;
+        }
+        impl.step(std::move(found), std::nullopt);
+        return true;
+    });
+}
+
+bool TCursor::edit()
+{
+    return guarded(m_impl.get(), [&] {
+        if (!m_impl->editing) {
+            m_impl->file->beginEdit();
+            m_impl->editing = true;
+        }
+        return true;
+    });
+}
+
+bool TCursor::endEdit()
+{
+    return guarded(m_impl.get(), [&] {
+        Impl &impl = *m_impl;
+        if (!impl.editing)
+            return true;
+        impl.post();
+        impl.editing = false;
+        try {
+            impl.file->endEdit();
+        } catch (const SqlError &) {
+            // Rolled back: stand where the table now lets the cursor stand.
+            auto again = impl.current ? impl.file->fetch(impl.current->rowid) : std::nullopt;
+            impl.standOn(again ? std::move(again) : impl.file->first(), std::nullopt);
+            throw;
+        }
+        return true;
+    });
+}
+
+bool TCursor::isEdit() const
+{
+    return m_impl && m_impl->editing;
+}
+
+bool TCursor::insertRecord()
+{
+    return guarded(m_impl.get(), [&] {
+        Impl &impl = *m_impl;
+        impl.requireEditing("insertRecord");
+        impl.post();
+        impl.buffer.assign(impl.schema().fields.size(), std::string());
+        impl.isNew = true;
+        impl.dirty = false;
+        return true;
+    });
+}
+
+bool TCursor::deleteRecord()
+{
+    return guarded(m_impl.get(), [&] {
+        Impl &impl = *m_impl;
+        impl.requireEditing("deleteRecord");
+        if (impl.isNew) {
+            impl.standOn(impl.current, impl.knownRecNo());
+            return true;
+        }
+        if (!impl.current) {
+            setLastError(impl.file->path() + ": no record to delete");
+            return false;
+        }
+        std::optional<long> number = impl.knownRecNo();
+        TableFile::Record gone = *impl.current;
+        impl.file->remove(gone.rowid);
+        if (auto next = impl.file->next(gone)) {
+            impl.step(std::move(next), number);
+        } else if (auto previous = impl.file->previous(gone)) {
+            impl.step(std::move(previous), number ? std::optional<long>(*number - 1) : std::nullopt);
+        } else {
+            impl.step(std::nullopt, 0);
+        }
+        return true;
+    });
+}
+
+bool TCursor::add(TCursor &target)
+{
+    return guarded(m_impl.get(), [&] {
+        if (!target.isAssigned()) {
+            setLastError("the target cursor is not open on a table");
+            return false;
+        }
+        Impl &source = *m_impl;
+        Impl &into = *target.m_impl;
+        source.post();
+        into.post();
+        const auto &from = source.schema();
+        const auto &to = into.schema();
+        std::vector<std::optional<std::size_t>> sourceOf(to.fields.size());
+        bool common = false;
+        for (std::size_t i = 0; i < to.fields.size(); ++i) {
+            sourceOf[i] = from.fieldIndex(to.fields[i].name);
+            common = common || sourceOf[i].has_value();
+        }
+        if (!common) {
+            setLastError(into.file->path() + ": no field in common with " + source.file->path());
+            return false;
+        }
+        source.file->refresh();
+        TableFile::WriteScope scope(*into.file);
+        auto addRecord = [&](const TableFile::Record &record) {
+            std::vector<std::string> values(to.fields.size());
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (!sourceOf[i])
+                    continue;
+                std::string why;
+                auto value = to.fields[i].type.normalize(record.values[*sourceOf[i]], &why);
+                if (!value)
+                    throw SqlError(SQLITE_CONSTRAINT, into.file->path() + ": field \"" +
+                                                          to.fields[i].name + "\" (" +
+                                                          to.fields[i].type.notation() + "): " + why);
+                values[i] = std::move(*value);
+            }
+            for (std::size_t i = 0; i < to.keyCount; ++i)
+                if (values[i].empty() && !to.fields[i].type.isText())
+                    throw SqlError(SQLITE_CONSTRAINT, into.file->path() + ": key field \"" +
+                                                          to.fields[i].name + "\" has no value");
+            bool replaced = false;
+            into.file->insert(values, &replaced);
+        };
+        if (source.file == into.file) {
+            // Adding a table to itself: take the records as they were.
+            std::vector<std::int64_t> rowids = source.file->order();
+            for (std::int64_t rowid : rowids)
+                if (auto record = source.file->fetch(rowid))
+                    addRecord(*record);
+        } else {
+            for (auto record = source.file->first(); record; record = source.file->next(*record))
+                addRecord(*record);
+        }
+        scope.commit();
+        auto again = into.current ? into.file->fetch(into.current->rowid) : into.file->first();
+        into.standOn(again ? std::move(again) : into.file->first(), std::nullopt);
+        return true;
+    });
+}
+
+bool TCursor::attach(const UIObject &tableFrame)
+{
+    const auto &hook = tables::tableFrameHook();
+    if (!hook) {
+        setLastError("attach: no running form can tell which table a table frame shows");
+        return false;
+    }
+    auto position = hook(tableFrame);
+    if (!position)
+        return false;
+    if (!open(position->table))
+        return false;
+    return position->recNo <= 0 || moveToRecNo(position->recNo);
+}
+
+std::string TCursor::fieldValue(std::string_view field) const
+{
+    Impl &impl = openImpl(m_impl);
+    auto index = impl.schema().fieldIndex(field);
+    if (!index)
+        throw HostError(impl.file->path() + ": no field \"" + std::string(field) + "\"");
+    if (!impl.current && !impl.isNew)
+        throw HostError(impl.file->path() + ": no current record (the table is empty)");
+    raising(impl, [&] {
+        impl.syncShown();
+        return 0;
+    });
+    return impl.buffer[*index];
+}
+
+void TCursor::setFieldValue(std::string_view field, std::string_view value)
+{
+    Impl &impl = openImpl(m_impl);
+    auto index = impl.schema().fieldIndex(field);
+    if (!index)
+        throw HostError(impl.file->path() + ": no field \"" + std::string(field) + "\"");
+    if (!impl.editing)
+        throw HostError(impl.file->path() + ": field \"" + impl.schema().fields[*index].name +
+                        "\" cannot be changed outside edit mode");
+    const tables::Field &target = impl.schema().fields[*index];
+    std::string why;
+    auto normalized = target.type.normalize(value, &why);
+    if (!normalized)
+        throw HostError(impl.file->path() + ": field \"" + target.name + "\" (" +
+                        target.type.notation() + "): " + why);
+    raising(impl, [&] {
+        impl.syncShown();
+        return 0;
+    });
+    if (!impl.current && !impl.isNew) {
+        // Typing into an empty table starts its first record.
+        impl.buffer.assign(impl.schema().fields.size(), std::string());
+        impl.isNew = true;
+    }
+    impl.buffer[*index] = std::move(*normalized);
+    impl.dirty = true;
+}
+
+std::vector<std::string> TCursor::fieldNames() const
+{
+    Impl &impl = openImpl(m_impl);
+    std::vector<std::string> names;
+    for (const auto &field : impl.schema().fields)
+        names.push_back(field.name);
+    return names;
+}
+
+} // namespace host

@@ -1,0 +1,533 @@
+#include "tables/TableFile.h"
+
+#include "tables/TableFileCache.h"
+
+#include "host/HostError.h"
+
+#include <utility>
+
+namespace host::tables {
+
+namespace {
+
+std::string joinQuoted(const TableSchema &schema, std::size_t from, std::size_t to,
+                       const char *separator, const char *suffix = "")
+{
+    std::string sql;
+    for (std::size_t i = from; i < to; ++i) {
+        if (i > from)
+            sql += separator;
+        sql += quoteIdentifier(schema.fields[i].name) + suffix;
+    }
+    return sql;
+}
+
+std::string placeholders(std::size_t from, std::size_t count)
+{
+    std::string sql;
+    for (std::size_t i = 0; i < count; ++i)
+        sql += (i ? ", ?" : "?") + std::to_string(from + i);
+    return sql;
+}
+
+} // namespace
+
+TableFile::TableFile(std::string path, Connection connection, bool readOnly)
+    : m_path(std::move(path)), m_connection(std::move(connection)), m_readOnly(readOnly)
+{
+}
+
+TableFile::~TableFile()
+{
+    // Statements first: a connection closes only when its statements are gone.
+    m_locateStatements.clear();
+    for (Statement &statement : m_statements)
+        statement = Statement();
+    if (m_inTransaction && db())
+        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::shared_ptr<TableFile> TableFile::open(const std::string &path)
+{
+    return TableFileCache::instance().open(path);
+}
+
+std::string TableFile::readOnlyReason() const
+{
+    return m_path + ": the table cannot be written (read-only file or directory)";
+}
+
+void TableFile::checkUsable() const
+{
+    if (!m_broken.empty())
+        throw SqlError(SQLITE_CORRUPT, m_path + ": " + m_broken);
+}
+
+std::string TableFile::sqlFor(Sql which) const
+{
+    const TableSchema &s = m_schema;
+    const std::size_t n = s.fields.size(), k = s.keyCount;
+    const std::string records = kRecordsTable;
+    const std::string columns = "rowid, " + joinQuoted(s, 0, n, ", ");
+    const std::string orderBy = s.isKeyed() ? joinQuoted(s, 0, k, ", ") : std::string("rowid");
+    const std::string orderByDesc = s.isKeyed() ? joinQuoted(s, 0, k, ", ", " DESC") : "rowid DESC";
+    // Keyset steps: the record after (or before) the given one in table order,
+    // found through the key's index, so a step costs the same at any place.
+    const std::string position = s.isKeyed() ? "(" + joinQuoted(s, 0, k, ", ") + ")" : "rowid";
+    const std::string keyValues = s.isKeyed() ? "(" + placeholders(1, k) + ")" : "?1";
+    switch (which) {
+    case SqlFetch: return "SELECT " + columns + " FROM " + records + " WHERE rowid = ?1";
+    case SqlFirst: return "SELECT " + columns + " FROM " + records + " ORDER BY " + orderBy + " LIMIT 1";
+    case SqlNext:
+        return "SELECT " + columns + " FROM " + records + " WHERE " + position + " > " + keyValues +
+               " ORDER BY " + orderBy + " LIMIT 1";
+    case SqlPrevious:
+        return "SELECT " + columns + " FROM " + records + " WHERE " + position + " < " + keyValues +
+               " ORDER BY " + orderByDesc + " LIMIT 1";
+    case SqlInsert:
+    case SqlReplace:
+        return std::string(which == SqlReplace ? "INSERT OR REPLACE" : "INSERT") + " INTO " + records +
+               "(" + joinQuoted(s, 0, n, ", ") + ") VALUES(" + placeholders(1, n) + ")";
+    case SqlUpdate:
+        return "UPDATE " + records + " SET " + joinQuoted(s, 0, n, ", ", " = ?") +
+               " WHERE rowid = ?";
+    case SqlDelete: return "DELETE FROM " + records + " WHERE rowid = ?1";
+    case SqlDeleteAll: return "DELETE FROM " + records;
+    case SqlKeyLookup:
+        return "SELECT rowid FROM " + records + " WHERE " + position + " = " + keyValues;
+    case SqlCount: return "SELECT count(*) FROM " + records;
+    case SqlOrder: return "SELECT rowid FROM " + records + " ORDER BY " + orderBy;
+    case SqlDataVersion: return "PRAGMA data_version";
+    case SqlSchemaVersion: return "PRAGMA schema_version";
+    case SqlBegin: return "BEGIN IMMEDIATE";
+    case SqlCommit: return "COMMIT";
+    case SqlRollback: return "ROLLBACK";
+    case SqlSavepoint: return "SAVEPOINT host_write";
+    case SqlRelease: return "RELEASE host_write";
+    case SqlRollbackTo: return "ROLLBACK TO host_write";
+    case SqlCount_: break;
+    }
+    return {};
+}
+
+Statement &TableFile::statement(Sql which)
+{
+    Statement &statement = m_statements[which];
+    if (!statement)
+        statement = Statement(db(), sqlFor(which));
+    return statement;
+}
+
+void TableFile::control(Sql which)
+{
+    Statement::Use use(statement(which));
+    use.run();
+}
+
+void TableFile::loadSchema()
+{
+    auto damaged = [&](const std::string &detail) {
+        throw SqlError(SQLITE_CORRUPT, m_path + ": damaged (" + detail + ")");
+    };
+    std::vector<FieldDef> definition;
+    std::vector<std::string> key;
+    {
+        Statement fields(db(), "SELECT position, name, type, key_position FROM corvane_fields "
+                               "ORDER BY position");
+        Statement::Use use(fields);
+        while (use.step()) {
+            std::int64_t position = use.columnInt(0);
+            if (position != std::int64_t(definition.size()) + 1)
+                damaged("the field positions are not 1, 2, 3 ...");
+            definition.push_back({use.columnText(1), use.columnText(2)});
+            if (!use.columnIsNull(3)) {
+                if (use.columnInt(3) != position || key.size() + 1 != std::size_t(position))
+                    damaged("the key fields are not the first fields");
+                key.push_back(definition.back().name);
+            }
+        }
+    }
+    std::string why;
+    auto schema = TableSchema::fromDefinition(definition, key, &why);
+    if (!schema)
+        damaged(why);
+    {
+        Statement columns(db(), "SELECT name, type, pk FROM pragma_table_info('corvane_records')");
+        Statement::Use use(columns);
+        std::size_t i = 0;
+        while (use.step()) {
+            if (i >= schema->fields.size() || use.columnText(0) != schema->fields[i].name ||
+                use.columnText(1) != schema->fields[i].type.sqlType() ||
+                use.columnInt(2) != (i < schema->keyCount ? std::int64_t(i) + 1 : 0))
+                damaged("the records do not match the field list");
+            ++i;
+        }
+        if (i != schema->fields.size())
+            damaged(i == 0 ? "no records table" : "the records do not match the field list");
+    }
+    installSchema(std::move(*schema));
+}
+
+void TableFile::installSchema(TableSchema schema)
+{
+    m_locateStatements.clear();
+    for (int i = SqlFetch; i < SqlDataVersion; ++i)
+        m_statements[i] = Statement();
+    m_schema = std::move(schema);
+    m_broken.clear();
+    ++m_schemaStamp;
+    invalidate();
+}
+
+void TableFile::invalidate()
+{
+    ++m_dataStamp;
+    ++m_orderStamp;
+    m_count.reset();
+}
+
+void TableFile::refresh()
+{
+    if (m_inTransaction)
+        return; // the write lock is ours: nobody else can have committed
+    std::int64_t version;
+    {
+        Statement::Use use(statement(SqlDataVersion));
+        use.step();
+        version = use.columnInt(0);
+    }
+    if (version == m_dataVersion)
+        return;
+    bool first = m_dataVersion < 0;
+    m_dataVersion = version;
+    if (!first)
+        invalidate();
+    std::int64_t schemaVersion;
+    {
+        Statement::Use use(statement(SqlSchemaVersion));
+        use.step();
+        schemaVersion = use.columnInt(0);
+    }
+    if (schemaVersion != m_schemaVersion) {
+        bool loaded = m_schemaVersion >= 0;
+        m_schemaVersion = schemaVersion;
+        if (loaded) {
+            try {
+                loadSchema();
+            } catch (const SqlError &error) {
+                m_broken = error.what();
+            }
+        }
+    }
+}
+
+long TableFile::count()
+{
+    checkUsable();
+    if (!m_count) {
+        Statement::Use use(statement(SqlCount));
+        use.step();
+        m_count = long(use.columnInt(0));
+    }
+    return *m_count;
+}
+
+const std::vector<std::int64_t> &TableFile::order()
+{
+    checkUsable();
+    if (m_orderBuiltAt != m_orderStamp) {
+        m_order.clear();
+        Statement::Use use(statement(SqlOrder));
+        while (use.step())
+            m_order.push_back(use.columnInt(0));
+        m_orderBuiltAt = m_orderStamp;
+        m_count = long(m_order.size());
+    }
+    return m_order;
+}
+
+TableFile::Record TableFile::readRecord(const Statement::Use &use) const
+{
+    Record record;
+    record.rowid = use.columnInt(0);
+    record.values.reserve(m_schema.fields.size());
+    for (std::size_t i = 0; i < m_schema.fields.size(); ++i)
+        record.values.push_back(m_schema.fields[i].type.read(use, int(i) + 1));
+    return record;
+}
+
+void TableFile::bindValues(Statement::Use &use, const std::vector<std::string> &values, int first)
+{
+    for (std::size_t i = 0; i < m_schema.fields.size(); ++i)
+        m_schema.fields[i].type.bind(use, first + int(i), values[i]);
+}
+
+void TableFile::bindKey(Statement::Use &use, const std::vector<std::string> &values, int first)
+{
+    for (std::size_t i = 0; i < m_schema.keyCount; ++i)
+        m_schema.fields[i].type.bind(use, first + int(i), values[i]);
+}
+
+std::optional<TableFile::Record> TableFile::fetch(std::int64_t rowid)
+{
+    checkUsable();
+    Statement::Use use(statement(SqlFetch));
+    use.bindInt(1, rowid);
+    if (!use.step())
+        return std::nullopt;
+    return readRecord(use);
+}
+
+std::optional<TableFile::Record> TableFile::first()
+{
+    checkUsable();
+    Statement::Use use(statement(SqlFirst));
+    if (!use.step())
+        return std::nullopt;
+    return readRecord(use);
+}
+
+std::optional<TableFile::Record> TableFile::next(const Record &after)
+{
+    checkUsable();
+    Statement::Use use(statement(SqlNext));
+    if (m_schema.isKeyed())
+        bindKey(use, after.values, 1);
+    else
+        use.bindInt(1, after.rowid);
+    if (!use.step())
+        return std::nullopt;
+    return readRecord(use);
+}
+
+std::optional<TableFile::Record> TableFile::previous(const Record &before)
+{
+    checkUsable();
+    Statement::Use use(statement(SqlPrevious));
+    if (m_schema.isKeyed())
+        bindKey(use, before.values, 1);
+    else
+        use.bindInt(1, before.rowid);
+    if (!use.step())
+        return std::nullopt;
+    return readRecord(use);
+}
+
+std::optional<TableFile::Record> TableFile::locate(std::size_t field, const std::string &value)
+{
+    checkUsable();
+    auto found = m_locateStatements.find(field);
+    if (found == m_locateStatements.end()) {
+        const TableSchema &s = m_schema;
+        std::string orderBy = s.isKeyed() ? joinQuoted(s, 0, s.keyCount, ", ") : "rowid";
+        std::string sql = "SELECT rowid, " + joinQuoted(s, 0, s.fields.size(), ", ") + " FROM " +
+                          kRecordsTable + " WHERE " + quoteIdentifier(s.fields[field].name) +
+                          " IS ?1 ORDER BY " + orderBy + " LIMIT 1";
+        found = m_locateStatements.emplace(field, Statement(db(), sql)).first;
+    }
+    Statement::Use use(found->second);
+    m_schema.fields[field].type.bind(use, 1, value);
+    if (!use.step())
+        return std::nullopt;
+    return readRecord(use);
+}
+
+void TableFile::requireTransaction()
+{
+    checkUsable();
+    if (m_readOnly)
+        throw SqlError(SQLITE_READONLY, readOnlyReason());
+    if (!m_abortReason.empty())
+        throw SqlError(SQLITE_ABORT, m_path + ": the edit was rolled back after an earlier error: " +
+                                         m_abortReason);
+    if (!m_inTransaction)
+        throw SqlError(SQLITE_MISUSE, m_path + ": a change outside a transaction");
+    if (sqlite3_get_autocommit(db())) {
+        // SQLite rolled the transaction back after a failed write (a full
+        // disk can do that); the edit is lost and endEdit says so.
+        m_abortReason = "an earlier write failed";
+        throw SqlError(SQLITE_ABORT, m_path + ": the edit was rolled back after an earlier error");
+    }
+}
+
+std::optional<std::int64_t> TableFile::rowidOfKey(const std::vector<std::string> &values)
+{
+    Statement::Use use(statement(SqlKeyLookup));
+    bindKey(use, values, 1);
+    if (!use.step())
+        return std::nullopt;
+    return use.columnInt(0);
+}
+
+std::int64_t TableFile::insert(const std::vector<std::string> &values, bool *replaced)
+{
+    requireTransaction();
+    if (m_schema.isKeyed()) {
+        if (auto existing = rowidOfKey(values)) {
+            Statement::Use use(statement(SqlUpdate));
+            bindValues(use, values, 1);
+            use.bindInt(int(m_schema.fields.size()) + 1, *existing);
+            use.run();
+            *replaced = true;
+            ++m_dataStamp;
+            return *existing;
+        }
+    }
+    {
+        Statement::Use use(statement(SqlInsert));
+        bindValues(use, values, 1);
+        use.run();
+    }
+    *replaced = false;
+    ++m_dataStamp;
+    ++m_orderStamp;
+    if (m_count)
+        ++*m_count;
+    return sqlite3_last_insert_rowid(db());
+}
+
+void TableFile::update(const Record &stored, const std::vector<std::string> &values)
+{
+    requireTransaction();
+    bool keyChanged = false;
+    for (std::size_t i = 0; i < m_schema.keyCount; ++i)
+        keyChanged = keyChanged || values[i] != stored.values[i];
+    // Only a key taken from another record needs two statements, and so a
+    // savepoint of its own.
+    std::optional<WriteScope> scope;
+    if (keyChanged) {
+        auto holder = rowidOfKey(values);
+        if (holder && *holder != stored.rowid) {
+            scope.emplace(*this);
+            remove(*holder);
+        }
+    }
+    {
+        Statement::Use use(statement(SqlUpdate));
+        bindValues(use, values, 1);
+        use.bindInt(int(m_schema.fields.size()) + 1, stored.rowid);
+        use.run();
+    }
+    if (sqlite3_changes(db()) == 0)
+        throw SqlError(SQLITE_NOTFOUND, m_path + ": the record was deleted meanwhile");
+    if (scope)
+        scope->commit();
+    ++m_dataStamp;
+    if (keyChanged)
+        ++m_orderStamp;
+}
+
+void TableFile::remove(std::int64_t rowid)
+{
+    requireTransaction();
+    {
+        Statement::Use use(statement(SqlDelete));
+        use.bindInt(1, rowid);
+        use.run();
+    }
+    if (sqlite3_changes(db()) > 0 && m_count)
+        --*m_count;
+    ++m_dataStamp;
+    ++m_orderStamp;
+}
+
+void TableFile::removeAll()
+{
+    requireTransaction();
+    Statement::Use use(statement(SqlDeleteAll));
+    use.run();
+    m_count = 0;
+    ++m_dataStamp;
+    ++m_orderStamp;
+}
+
+void TableFile::beginEdit()
+{
+    checkUsable();
+    if (m_readOnly)
+        throw SqlError(SQLITE_READONLY, readOnlyReason());
+    if (m_editDepth == 0) {
+        refresh();
+        control(SqlBegin);
+        m_inTransaction = true;
+        m_abortReason.clear();
+    }
+    ++m_editDepth;
+}
+
+void TableFile::endEdit()
+{
+    if (m_editDepth == 0)
+        return;
+    if (--m_editDepth > 0)
+        return;
+    m_inTransaction = false;
+    std::string aborted = std::exchange(m_abortReason, std::string());
+    if (!aborted.empty() || sqlite3_get_autocommit(db())) {
+        invalidate();
+        throw SqlError(SQLITE_ABORT, m_path + ": the changes were rolled back: " +
+                                         (aborted.empty() ? "the transaction ended early" : aborted));
+    }
+    try {
+        control(SqlCommit);
+    } catch (const SqlError &) {
+        if (!sqlite3_get_autocommit(db()))
+            sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        invalidate();
+        throw;
+    }
+}
+
+TableFile::WriteScope::WriteScope(TableFile &file) : m_file(file)
+{
+    if (m_file.m_readOnly)
+        throw SqlError(SQLITE_READONLY, m_file.readOnlyReason());
+    m_file.checkUsable();
+    if (!m_file.m_inTransaction) {
+        m_file.refresh();
+        m_file.control(SqlBegin);
+        m_file.m_inTransaction = true;
+        m_outer = true;
+    } else {
+        m_file.requireTransaction();
+        m_file.control(SqlSavepoint);
+    }
+}
+
+void TableFile::WriteScope::commit()
+{
+    if (m_outer) {
+        m_file.m_inTransaction = false;
+        m_done = true;
+        try {
+            m_file.control(SqlCommit);
+        } catch (const SqlError &) {
+            if (!sqlite3_get_autocommit(m_file.db()))
+                sqlite3_exec(m_file.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+            m_file.invalidate();
+            throw;
+        }
+    } else {
+        m_file.control(SqlRelease);
+        m_done = true;
+    }
+}
+
+TableFile::WriteScope::~WriteScope()
+{
+    if (m_done)
+        return;
+    sqlite3 *db = m_file.db();
+    if (m_outer) {
+        m_file.m_inTransaction = false;
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else if (sqlite3_get_autocommit(db)) {
+        m_file.m_abortReason = "an earlier write failed";
+    } else {
+        sqlite3_exec(db, "ROLLBACK TO host_write; RELEASE host_write", nullptr, nullptr, nullptr);
+    }
+    m_file.invalidate();
+}
+
+} // namespace host::tables

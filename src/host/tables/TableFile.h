@@ -1,0 +1,156 @@
+#pragma once
+
+#include "tables/Sqlite.h"
+#include "tables/TableSchema.h"
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host::tables {
+
+// One table file open in this process: its connection, its layout, its
+// prepared statements and what the cursors on it share. Every cursor, view
+// and writer on the same file in this process shares one TableFile (see
+// TableFileCache), so they see each other's posted changes at once and never
+// lock each other out: the edits of all cursors on a file are one SQLite
+// transaction, begun by the first edit and committed by the last endEdit.
+//
+// Journal: WAL with synchronous=NORMAL. Each commit appends to the WAL and
+// is atomic: a kill at any moment leaves the table as before or as after the
+// commit, since readers take only frames up to the last commit record. With
+// NORMAL the WAL is synced only at checkpoints, not at every commit, which
+// makes the many small commits of a catalog run cheap (a sync per commit is
+// what made the rollback journal slow); the price is that a power loss (not
+// a crash of the program) may drop the last commits, never half of one.
+class TableFile {
+public:
+    ~TableFile();
+    TableFile(const TableFile &) = delete;
+    TableFile &operator=(const TableFile &) = delete;
+
+    // An existing host table, never creating a file: nullptr with the reason
+    // in lastError() when the file is missing, empty, not a SQLite database,
+    // another program's database or damaged. The file is not changed.
+    static std::shared_ptr<TableFile> open(const std::string &path);
+
+    const std::string &path() const { return m_path; }
+    sqlite3 *db() const { return m_connection.get(); }
+    const TableSchema &schema() const { return m_schema; }
+    bool isReadOnly() const { return m_readOnly; }
+    // The reason writes are refused, for a table that cannot be written.
+    std::string readOnlyReason() const;
+
+    struct Record {
+        std::int64_t rowid = 0;
+        std::vector<std::string> values;
+    };
+
+    // Notices commits of other processes and a layout rewritten elsewhere;
+    // call before relying on a cached count, order or record.
+    void refresh();
+    // Raised after a rewrite of the layout left the file unusable.
+    void checkUsable() const;
+    std::uint64_t dataStamp() const { return m_dataStamp; }
+    std::uint64_t orderStamp() const { return m_orderStamp; }
+    std::uint64_t schemaStamp() const { return m_schemaStamp; }
+
+    long count();
+    // Rowids in table order, rebuilt only after the order changed.
+    const std::vector<std::int64_t> &order();
+
+    std::optional<Record> fetch(std::int64_t rowid);
+    std::optional<Record> first();
+    std::optional<Record> next(const Record &after);
+    std::optional<Record> previous(const Record &before);
+    // The first record in table order whose field holds the value.
+    std::optional<Record> locate(std::size_t field, const std::string &value);
+
+    // Writes; each needs a transaction (an edit or a WriteScope). A record
+    // whose key the table holds replaces the stored one; *replaced tells.
+    std::int64_t insert(const std::vector<std::string> &values, bool *replaced);
+    // Stores new values for a record; a changed key that another record
+    // holds replaces that record. Raises when the record is gone.
+    void update(const Record &stored, const std::vector<std::string> &values);
+    void remove(std::int64_t rowid);
+    void removeAll();
+
+    // Edits of all cursors on this file are one transaction (BEGIN
+    // IMMEDIATE, so a writer in another process is met here, not midway).
+    void beginEdit();
+    // Commits when the last edit ends; raises SqlError when the commit
+    // fails, after rolling back.
+    void endEdit();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // A transaction of its own, or a savepoint inside an edit: everything
+    // it did is undone unless commit() is reached.
+    class WriteScope {
+    public:
+        explicit WriteScope(TableFile &file);
+        ~WriteScope();
+        WriteScope(const WriteScope &) = delete;
+        WriteScope &operator=(const WriteScope &) = delete;
+        void commit();
+
+    private:
+        TableFile &m_file;
+        bool m_outer = false;
+        bool m_done = false;
+    };
+
+private:
+    friend class TableFileCache;
+    friend class TableWriter;
+
+    enum Sql {
+        SqlFetch, SqlFirst, SqlNext, SqlPrevious, SqlInsert, SqlReplace, SqlUpdate, SqlDelete,
+        SqlDeleteAll, SqlKeyLookup, SqlCount, SqlOrder, SqlDataVersion, SqlSchemaVersion,
+        SqlBegin, SqlCommit, SqlRollback, SqlSavepoint, SqlRelease, SqlRollbackTo,
+        SqlCount_
+    };
+
+    TableFile(std::string path, Connection connection, bool readOnly);
+    void loadSchema();
+    void installSchema(TableSchema schema);
+    Statement &statement(Sql which);
+    std::string sqlFor(Sql which) const;
+    void bindValues(Statement::Use &use, const std::vector<std::string> &values, int first);
+    void bindKey(Statement::Use &use, const std::vector<std::string> &values, int first);
+    Record readRecord(const Statement::Use &use) const;
+    std::optional<std::int64_t> rowidOfKey(const std::vector<std::string> &values);
+    void requireTransaction();
+    void invalidate();
+    void control(Sql which);
+
+    std::string m_path;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    Connection m_connection;
+    bool m_readOnly;
+    TableSchema m_schema;
+    std::string m_broken;
+    std::array<Statement, SqlCount_> m_statements;
+    std::map<std::size_t, Statement> m_locateStatements;
+
+    std::int64_t m_dataVersion = -1;
+    std::int64_t m_schemaVersion = -1;
+    std::uint64_t m_dataStamp = 1;
+    std::uint64_t m_orderStamp = 1;
+    std::uint64_t m_schemaStamp = 1;
+    std::optional<long> m_count;
+    std::vector<std::int64_t> m_order;
+    std::uint64_t m_orderBuiltAt = 0;
+
+    int m_editDepth = 0;
+    bool m_inTransaction = false;
+    std::string m_abortReason;
+};
+
+} // namespace host::tables

@@ -1,0 +1,244 @@
+#include "tables/TableFileCache.h"
+
+#include "tables/FilePaths.h"
+
+#include "host/HostError.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace host::tables {
+
+namespace {
+
+constexpr std::size_t kIdleConnections = 24;
+
+bool fileExists(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// A URI for SQLite's read-only, immutable open of a file in a directory we
+// cannot write: WAL mode needs a -shm file beside the table, which cannot be
+// made there, and with no -wal file the database file holds every commit.
+std::string immutableUri(const std::string &path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '/' || c == '.' || c == '-' || c == '_';
+        if (plain) {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
+
+int pragmaInt(sqlite3 *db, const char *sql)
+{
+    Statement statement(db, sql);
+    Statement::Use use(statement);
+    use.step();
+    return int(use.columnInt(0));
+}
+
+std::string pragmaText(sqlite3 *db, const char *sql)
+{
+    Statement statement(db, sql);
+    Statement::Use use(statement);
+    use.step();
+    return use.columnText(0);
+}
+
+std::string withPath(const std::string &path, const SqlError &error)
+{
+    std::string text = error.what();
+    return text.rfind(path, 0) == 0 ? text : path + ": " + text;
+}
+
+} // namespace
+
+std::string canonicalPath(const std::string &path)
+{
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved))
+        return resolved;
+    return path;
+}
+
+void removeSideFiles(const std::string &path)
+{
+    for (const char *side : {"-wal", "-shm", "-journal"})
+        ::unlink((path + side).c_str());
+}
+
+TableFileCache &TableFileCache::instance()
+{
+    static TableFileCache cache;
+    return cache;
+}
+
+TableFileCache::~TableFileCache() = default;
+
+std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested)
+{
+    auto found = findFileIgnoringCase(requested);
+    if (!found) {
+        setLastError(requested + ": no such table");
+        return nullptr;
+    }
+    struct stat info {};
+    if (::stat(found->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        setLastError(*found + ": not a table file");
+        return nullptr;
+    }
+    if (info.st_size == 0) {
+        setLastError(*found + ": not a table file (the file is empty)");
+        return nullptr;
+    }
+    std::string path = canonicalPath(*found);
+    auto entry = m_entries.find(path);
+    if (entry != m_entries.end() &&
+        (entry->second.file->m_device != info.st_dev || entry->second.file->m_inode != info.st_ino)) {
+        m_entries.erase(entry); // replaced on disk; its users keep the old one
+        entry = m_entries.end();
+    }
+    if (entry == m_entries.end()) {
+        auto file = openFile(path);
+        if (!file)
+            return nullptr;
+        file->m_device = info.st_dev;
+        file->m_inode = info.st_ino;
+        entry = m_entries.emplace(path, Entry{std::move(file), 0}).first;
+    }
+    entry->second.lastUse = ++m_uses;
+    auto file = entry->second.file;
+    try {
+        file->refresh();
+        file->checkUsable();
+    } catch (const SqlError &error) {
+        setLastError(error.what());
+        m_entries.erase(path);
+        return nullptr;
+    }
+    trim();
+    return file;
+}
+
+// Reads the file's marks and layout before anything is written, so that a
+// file that is not a host table is reported and left exactly as it was.
+std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
+                                                       const std::string &name, int flags,
+                                                       bool readOnly)
+{
+    Connection connection(name, flags);
+    auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), readOnly));
+    file->m_connection.exec("PRAGMA synchronous=NORMAL");
+    if (pragmaInt(file->db(), "PRAGMA application_id") != kApplicationId)
+        throw SqlError(SQLITE_NOTADB, path + ": not a table file (a database of another program)");
+    if (pragmaInt(file->db(), "PRAGMA user_version") != kSchemaVersion)
+        throw SqlError(SQLITE_NOTADB, path + ": not a table file of this version");
+    file->loadSchema();
+    if (sqlite3_db_readonly(file->db(), "main") == 1)
+        file->m_readOnly = true;
+    if (!file->m_readOnly && pragmaText(file->db(), "PRAGMA journal_mode") != "wal")
+        file->m_connection.exec("PRAGMA journal_mode=WAL");
+    return file;
+}
+
+std::shared_ptr<TableFile> TableFileCache::openFile(const std::string &path)
+{
+    try {
+        return openChecked(path, path, SQLITE_OPEN_READWRITE, false);
+    } catch (const SqlError &error) {
+        int primary = error.code() & 0xff;
+        bool cannotShare = primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
+        if (!cannotShare || fileExists(path + "-wal")) {
+            setLastError(withPath(path, error));
+            return nullptr;
+        }
+    }
+    try {
+        return openChecked(path, immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true);
+    } catch (const SqlError &error) {
+        setLastError(withPath(path, error));
+        return nullptr;
+    }
+}
+
+std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
+{
+    std::string key = canonicalPath(path);
+    if (isInUse(key)) {
+        setLastError(path + ": the table is in use");
+        return nullptr;
+    }
+    m_entries.erase(key);
+    removeSideFiles(path);
+    try {
+        Connection connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        connection.exec("PRAGMA journal_mode=WAL");
+        connection.exec("PRAGMA synchronous=NORMAL");
+        auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), false));
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0) {
+            file->m_device = info.st_dev;
+            file->m_inode = info.st_ino;
+        }
+        m_entries[canonicalPath(path)] = Entry{file, ++m_uses};
+        return file;
+    } catch (const SqlError &error) {
+        setLastError(withPath(path, error));
+        return nullptr;
+    }
+}
+
+bool TableFileCache::isInUse(const std::string &path) const
+{
+    auto entry = m_entries.find(canonicalPath(path));
+    return entry != m_entries.end() && entry->second.file.use_count() > 1;
+}
+
+bool TableFileCache::release(const std::string &path)
+{
+    auto entry = m_entries.find(canonicalPath(path));
+    if (entry == m_entries.end())
+        return true;
+    if (entry->second.file.use_count() > 1) {
+        setLastError(path + ": the table is in use");
+        return false;
+    }
+    m_entries.erase(entry);
+    return true;
+}
+
+void TableFileCache::releaseIdle()
+{
+    std::erase_if(m_entries, [](const auto &entry) { return entry.second.file.use_count() == 1; });
+}
+
+void TableFileCache::trim()
+{
+    while (m_entries.size() > kIdleConnections) {
+        auto oldest = m_entries.end();
+        for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry)
+            if (entry->second.file.use_count() == 1 &&
+                (oldest == m_entries.end() || entry->second.lastUse < oldest->second.lastUse))
+                oldest = entry;
+        if (oldest == m_entries.end())
+            return;
+        m_entries.erase(oldest);
+    }
+}
+
+} // namespace host::tables

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tables/TableFile.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace host::tables {
+
+// The process's table files by path: one connection per file, kept open
+// while anything uses it and for a while after, so that opening a cursor on
+// a table that was open a moment ago costs nothing, and its statements stay
+// prepared. Keeping the connection also spares a WAL checkpoint at every
+// last close. A file replaced on disk (another inode) is opened afresh.
+class TableFileCache {
+public:
+    static TableFileCache &instance();
+    ~TableFileCache();
+
+    // See TableFile::open.
+    std::shared_ptr<TableFile> open(const std::string &path);
+    // A connection on a new, empty file for a writer that lays out the table
+    // (the file is created; stray WAL files of an earlier file are removed).
+    std::shared_ptr<TableFile> create(const std::string &path);
+    // Drops the cached connection of the file so that it can be deleted or
+    // replaced; false with the reason in lastError() while a cursor, a view
+    // or a writer uses it.
+    bool release(const std::string &path);
+    // Whether anything outside the cache uses the file now.
+    bool isInUse(const std::string &path) const;
+    // Closes every connection nobody uses.
+    void releaseIdle();
+
+private:
+    struct Entry {
+        std::shared_ptr<TableFile> file;
+        std::uint64_t lastUse = 0;
+    };
+
+    std::shared_ptr<TableFile> openFile(const std::string &path);
+    static std::shared_ptr<TableFile> openChecked(const std::string &path, const std::string &name,
+                                                  int flags, bool readOnly);
+    void trim();
+
+    std::map<std::string, Entry> m_entries;
+    std::uint64_t m_uses = 0;
+};
+
+// The canonical path of an existing file (symbolic links resolved), or the
+// path as given when it does not exist.
+std::string canonicalPath(const std::string &path);
+// Removes NAME.DB-wal, -shm and -journal; SQLite would take a stray WAL for
+// the journal of a new file of the same name.
+void removeSideFiles(const std::string &path);
+
+} // namespace host::tables

@@ -1,0 +1,63 @@
+#include "host/Tables.h"
+
+#include "tables/FilePaths.h"
+#include "tables/TableFile.h"
+
+#include "host/Desktop.h"
+#include "host/HostError.h"
+
+namespace host {
+
+struct TableView::State {
+    int id = -1;
+};
+
+TableView::TableView() : m_state(std::make_unique<State>()) {}
+
+TableView::~TableView()
+{
+    close();
+}
+
+bool TableView::open(std::string_view table)
+{
+    close();
+    auto path = tables::tableFilePath(table);
+    if (!path)
+        return false;
+    // The desktop shows only what opens as a table here.
+    auto file = tables::TableFile::open(*path);
+    if (!file)
+        return false;
+    setLastError(std::string());
+    int id = desktop().openTableView(file->path(), std::string(table));
+    if (id < 0) {
+        if (lastError().empty())
+            setLastError(file->path() + ": the desktop cannot show the table");
+        return false;
+    }
+    m_state->id = id;
+    return true;
+}
+
+bool TableView::wait()
+{
+    if (m_state->id < 0) {
+        setLastError("the table view is not open");
+        return false;
+    }
+    desktop().waitTableView(m_state->id);
+    m_state->id = -1;
+    return true;
+}
+
+bool TableView::close()
+{
+    if (m_state->id >= 0) {
+        desktop().closeTableView(m_state->id);
+        m_state->id = -1;
+    }
+    return true;
+}
+
+} // namespace host

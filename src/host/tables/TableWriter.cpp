@@ -1,0 +1,211 @@
+#include "tables/TableWriter.h"
+
+#include "tables/FilePaths.h"
+#include "tables/TableFile.h"
+#include "tables/TableFileCache.h"
+
+#include "host/HostError.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host::tables {
+
+namespace {
+
+bool holdsData(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && info.st_size > 0;
+}
+
+std::string withPath(const std::string &path, const std::string &reason)
+{
+    return reason.rfind(path, 0) == 0 ? reason : path + ": " + reason;
+}
+
+} // namespace
+
+TableWriter::TableWriter() = default;
+
+TableWriter::~TableWriter()
+{
+    abandon();
+}
+
+bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fields,
+                        const std::vector<std::string> &key)
+{
+    abandon();
+    auto path = tableFilePath(table);
+    if (!path)
+        return false;
+    std::string why;
+    auto schema = TableSchema::fromDefinition(fields, key, &why);
+    if (!schema) {
+        setLastError(*path + ": " + why);
+        return false;
+    }
+    m_path = findFileIgnoringCase(*path).value_or(*path);
+    m_spoiled = false;
+    TableFileCache &cache = TableFileCache::instance();
+    try {
+        if (holdsData(m_path)) {
+            if (cache.isInUse(m_path)) {
+                setLastError(m_path + ": the table is in use");
+                return false;
+            }
+            m_file = cache.open(m_path);
+            if (!m_file)
+                return false;
+            if (m_file->isReadOnly()) {
+                setLastError(m_file->readOnlyReason());
+                m_file.reset();
+                return false;
+            }
+            m_file->control(TableFile::SqlBegin);
+            m_file->m_inTransaction = true;
+            // Statements on the old records table must go before it does.
+            m_file->installSchema(TableSchema());
+            m_file->m_connection.exec("DROP TABLE corvane_records; DELETE FROM corvane_fields");
+        } else {
+            m_file = cache.create(m_path);
+            if (!m_file)
+                return false;
+            m_created = true;
+            m_file->control(TableFile::SqlBegin);
+            m_file->m_inTransaction = true;
+            m_file->m_connection.exec("PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                      "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                                      "; " + TableSchema::fieldsTableSql());
+        }
+        m_file->m_connection.exec(schema->recordsTableSql());
+        {
+            Statement insert(m_file->db(), "INSERT INTO corvane_fields VALUES(?1, ?2, ?3, ?4)");
+            for (std::size_t i = 0; i < schema->fields.size(); ++i) {
+                Statement::Use use(insert);
+                use.bindInt(1, std::int64_t(i) + 1);
+                use.bindText(2, schema->fields[i].name);
+                use.bindText(3, schema->fields[i].type.notation());
+                if (i < schema->keyCount)
+                    use.bindInt(4, std::int64_t(i) + 1);
+                else
+                    use.bindNull(4);
+                use.run();
+            }
+        }
+        m_file->installSchema(std::move(*schema));
+        return true;
+    } catch (const SqlError &error) {
+        setLastError(withPath(m_path, error.what()));
+        abandon();
+        return false;
+    }
+}
+
+bool TableWriter::addRow(const std::vector<std::string> &values)
+{
+    if (!m_file) {
+        setLastError("the table writer has not begun");
+        return false;
+    }
+    if (m_spoiled) {
+        setLastError(m_spoiledReason);
+        return false;
+    }
+    const TableSchema &schema = m_file->schema();
+    auto spoil = [&](std::string reason) {
+        m_spoiled = true;
+        m_spoiledReason = withPath(m_path, reason);
+        setLastError(m_spoiledReason);
+        return false;
+    };
+    if (values.size() != schema.fields.size())
+        return spoil("a row of " + std::to_string(values.size()) + " values for " +
+                     std::to_string(schema.fields.size()) + " fields");
+    std::vector<std::string> row;
+    row.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::string why;
+        auto value = schema.fields[i].type.normalize(values[i], &why);
+        if (!value)
+            return spoil("field \"" + schema.fields[i].name + "\" (" +
+                         schema.fields[i].type.notation() + "): " + why);
+        if (i < schema.keyCount && value->empty() && !schema.fields[i].type.isText())
+            return spoil("key field \"" + schema.fields[i].name + "\" has no value");
+        row.push_back(std::move(*value));
+    }
+    try {
+        Statement::Use use(m_file->statement(schema.isKeyed() ? TableFile::SqlReplace
+                                                              : TableFile::SqlInsert));
+        m_file->bindValues(use, row, 1);
+        use.run();
+        return true;
+    } catch (const SqlError &error) {
+        return spoil(error.what());
+    }
+}
+
+bool TableWriter::commit()
+{
+    if (!m_file) {
+        setLastError("the table writer has not begun");
+        return false;
+    }
+    if (m_spoiled) {
+        setLastError(m_spoiledReason);
+        abandon();
+        return false;
+    }
+    try {
+        m_file->control(TableFile::SqlCommit);
+    } catch (const SqlError &error) {
+        setLastError(withPath(m_path, error.what()));
+        abandon();
+        return false;
+    }
+    m_file->m_inTransaction = false;
+    m_file->invalidate();
+    m_file.reset();
+    m_created = false;
+    return true;
+}
+
+void TableWriter::abandon()
+{
+    if (!m_file)
+        return;
+    sqlite3 *db = m_file->db();
+    if (!sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_file->m_inTransaction = false;
+    if (m_created) {
+        m_file.reset();
+        TableFileCache::instance().release(m_path);
+        ::unlink(m_path.c_str());
+        removeSideFiles(m_path);
+        m_created = false;
+        return;
+    }
+    try {
+        m_file->loadSchema();
+    } catch (const SqlError &error) {
+        m_file->m_broken = error.what();
+    }
+    m_file.reset();
+}
+
+bool writeTable(std::string_view table, const std::vector<FieldDef> &fields,
+                const std::vector<std::string> &key,
+                const std::vector<std::vector<std::string>> &rows)
+{
+    TableWriter writer;
+    if (!writer.begin(table, fields, key))
+        return false;
+    for (const auto &row : rows)
+        if (!writer.addRow(row))
+            return false;
+    return writer.commit();
+}
+
+} // namespace host::tables

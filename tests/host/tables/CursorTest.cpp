@@ -1,0 +1,383 @@
+#include "TableTestSupport.h"
+
+#include "host/Tables.h"
+
+#include <gtest/gtest.h>
+
+using host::TCursor;
+using tabletest::TableTest;
+
+namespace {
+
+const std::vector<host::FieldDef> kCatalogFields = {
+    {"TableName", "A64"}, {"Object", "A128"}, {"MethodName", "A128"}, {"Source", "M64"}};
+
+class Cursor : public TableTest {
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        makeTable(":WORK:KEYED", {{"Name", "A20"}, {"Value", "A20"}}, {"Name"},
+                  {{"m", "1"}, {"c", "2"}, {"x", "3"}, {"a", "4"}});
+        makeTable(":WORK:PLAIN", {{"Name", "A20"}, {"Value", "A20"}}, {},
+                  {{"m", "1"}, {"c", "2"}, {"x", "3"}, {"a", "4"}});
+    }
+};
+
+TEST_F(Cursor, OpenMakesFirstRecordCurrent)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:KEYED")) << host::lastError();
+    EXPECT_EQ(cursor.recNo(), 1);
+    EXPECT_EQ(cursor.fieldValue("Name"), "a");
+    EXPECT_EQ(cursor.nRecords(), 4);
+    EXPECT_FALSE(cursor.isEmpty());
+}
+
+TEST_F(Cursor, KeyedTableIsInKeyOrderOthersInInsertionOrder)
+{
+    EXPECT_EQ(column(":WORK:KEYED", "Name"), (std::vector<std::string>{"a", "c", "m", "x"}));
+    EXPECT_EQ(column(":WORK:PLAIN", "Name"), (std::vector<std::string>{"m", "c", "x", "a"}));
+}
+
+TEST_F(Cursor, CompoundKeyOrdersByEachKeyFieldInTurn)
+{
+    makeTable(":WORK:CODE", kCatalogFields, {"TableName", "Object", "MethodName"},
+              {{"F2", "btn", "open", "2"}, {"F1", "fld", "arrive", "3"}, {"F1", "btn", "open", "4"},
+               {"F1", "btn", "close", "5"}});
+    EXPECT_EQ(column(":WORK:CODE", "Source"), (std::vector<std::string>{"5", "4", "3", "2"}));
+}
+
+TEST_F(Cursor, FieldNamesMatchWithoutRegardToCase)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":work:keyed")) << host::lastError();
+    EXPECT_EQ(cursor.fieldValue("NAME"), "a");
+    EXPECT_EQ(cursor.fieldNames(), (std::vector<std::string>{"Name", "Value"}));
+}
+
+TEST_F(Cursor, NextRecordWalksToTheEndAndStopsThere)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:PLAIN"));
+    std::vector<std::string> seen{cursor.fieldValue("Name")};
+    while (cursor.nextRecord())
+        seen.push_back(cursor.fieldValue("Name"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"m", "c", "x", "a"}));
+    EXPECT_EQ(cursor.recNo(), 4);
+    EXPECT_FALSE(cursor.nextRecord());
+    EXPECT_EQ(cursor.fieldValue("Name"), "a");
+}
+
+TEST_F(Cursor, MoveToRecNoJumpsBothWaysAndRefusesOutsideTheTable)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:KEYED"));
+    ASSERT_TRUE(cursor.moveToRecNo(3));
+    EXPECT_EQ(cursor.fieldValue("Name"), "m");
+    ASSERT_TRUE(cursor.moveToRecNo(1));
+    EXPECT_EQ(cursor.fieldValue("Name"), "a");
+    EXPECT_FALSE(cursor.moveToRecNo(0));
+    EXPECT_FALSE(cursor.moveToRecNo(5));
+    EXPECT_NE(host::lastError().find("no record 5"), std::string::npos) << host::lastError();
+    EXPECT_EQ(cursor.fieldValue("Name"), "a");
+}
+
+TEST_F(Cursor, LocateMakesFirstExactMatchCurrentAndStaysWhenNoneMatches)
+{
+    makeTable(":WORK:DUPS", {{"Name", "A20"}, {"Value", "A20"}}, {},
+              {{"b", "1"}, {"a", "2"}, {"a", "3"}, {"A", "4"}});
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:DUPS"));
+    ASSERT_TRUE(cursor.locate("Name", "a"));
+    EXPECT_EQ(cursor.fieldValue("Value"), "2");
+    EXPECT_EQ(cursor.recNo(), 2);
+    EXPECT_TRUE(cursor.nextRecord());
+    EXPECT_EQ(cursor.fieldValue("Value"), "3");
+    EXPECT_FALSE(cursor.locate("Name", "a "));
+    EXPECT_FALSE(cursor.locate("Name", "B"));
+    EXPECT_EQ(cursor.fieldValue("Value"), "3");
+    EXPECT_FALSE(cursor.locate("Nothing", "a"));
+}
+
+TEST_F(Cursor, ChangeIsPostedWhenTheCursorLeavesTheRecord)
+{
+    TCursor writer, reader;
+    ASSERT_TRUE(writer.open(":WORK:PLAIN"));
+    ASSERT_TRUE(reader.open(":WORK:PLAIN"));
+    ASSERT_TRUE(writer.edit());
+    writer.setFieldValue("Value", "changed");
+    EXPECT_EQ(writer.fieldValue("Value"), "changed");
+    EXPECT_EQ(reader.fieldValue("Value"), "1");
+    ASSERT_TRUE(writer.nextRecord());
+    EXPECT_EQ(reader.fieldValue("Value"), "changed");
+    ASSERT_TRUE(writer.endEdit());
+}
+
+TEST_F(Cursor, CloseAndEndEditPostThePendingChange)
+{
+    {
+        TCursor cursor;
+        ASSERT_TRUE(cursor.open(":WORK:PLAIN"));
+        ASSERT_TRUE(cursor.edit());
+        cursor.setFieldValue("Value", "by close");
+        ASSERT_TRUE(cursor.close()) << host::lastError();
+    }
+    {
+        TCursor cursor;
+        ASSERT_TRUE(cursor.open(":WORK:PLAIN"));
+        ASSERT_TRUE(cursor.moveToRecNo(2));
+        ASSERT_TRUE(cursor.edit());
+        cursor.setFieldValue("Value", "by endEdit");
+        ASSERT_TRUE(cursor.endEdit()) << host::lastError();
+    }
+    EXPECT_EQ(column(":WORK:PLAIN", "Value"),
+              (std::vector<std::string>{"by close", "by endEdit", "3", "4"}));
+}
+
+TEST_F(Cursor, InsertedRecordLeftUntouchedIsNotStored)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:PLAIN"));
+    ASSERT_TRUE(cursor.edit());
+    ASSERT_TRUE(cursor.insertRecord());
+    EXPECT_EQ(cursor.fieldValue("Name"), "");
+    ASSERT_TRUE(cursor.insertRecord());
+    ASSERT_TRUE(cursor.nextRecord());
+    ASSERT_TRUE(cursor.insertRecord());
+    ASSERT_TRUE(cursor.endEdit());
+    ASSERT_TRUE(cursor.insertRecord() == false); // outside edit mode
+    ASSERT_TRUE(cursor.close());
+    EXPECT_EQ(column(":WORK:PLAIN", "Name"), (std::vector<std::string>{"m", "c", "x", "a"}));
+}
+
+TEST_F(Cursor, InsertedRecordIsStoredWhereTheTableOrderPutsIt)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:KEYED"));
+    ASSERT_TRUE(cursor.edit());
+    ASSERT_TRUE(cursor.insertRecord());
+    cursor.setFieldValue("Name", "d");
+    ASSERT_TRUE(cursor.insertRecord());
+    EXPECT_EQ(cursor.nRecords(), 5);
+    ASSERT_TRUE(cursor.endEdit());
+    ASSERT_TRUE(cursor.locate("Name", "d"));
+    EXPECT_EQ(cursor.recNo(), 3);
+    EXPECT_EQ(column(":WORK:KEYED", "Name"), (std::vector<std::string>{"a", "c", "d", "m", "x"}));
+}
+
+TEST_F(Cursor, TypingIntoAnEmptyTableStartsItsFirstRecord)
+{
+    makeTable(":WORK:EMPTY", {{"Name", "A20"}}, {});
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:EMPTY"));
+    EXPECT_TRUE(cursor.isEmpty());
+    EXPECT_EQ(cursor.recNo(), 0);
+    EXPECT_THROW(cursor.fieldValue("Name"), host::HostError);
+    ASSERT_TRUE(cursor.edit());
+    cursor.setFieldValue("Name", "first");
+    ASSERT_TRUE(cursor.endEdit());
+    EXPECT_EQ(column(":WORK:EMPTY", "Name"), (std::vector<std::string>{"first"}));
+}
+
+TEST_F(Cursor, PostedRecordWithAStoredKeyReplacesTheStoredRecord)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:KEYED"));
+    ASSERT_TRUE(cursor.edit());
+    ASSERT_TRUE(cursor.insertRecord());
+    cursor.setFieldValue("Name", "c");
+    cursor.setFieldValue("Value", "new c");
+    ASSERT_TRUE(cursor.endEdit());
+    EXPECT_EQ(cursor.nRecords(), 4);
+    EXPECT_EQ(column(":WORK:KEYED", "Value"), (std::vector<std::string>{"4", "new c", "1", "3"}));
+}
+
+TEST_F(Cursor, KeyChangedToAnotherRecordsKeyReplacesThatRecord)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:KEYED"));
+    ASSERT_TRUE(cursor.locate("Name", "x"));
+    ASSERT_TRUE(cursor.edit());
+    cursor.setFieldValue("Name", "a");
+    ASSERT_TRUE(cursor.endEdit()) << host::lastError();
+    EXPECT_EQ(cursor.recNo(), 1);
+    EXPECT_EQ(column(":WORK:KEYED", "Name"), (std::vector<std::string>{"a", "c", "m"}));
+    EXPECT_EQ(column(":WORK:KEYED", "Value"), (std::vector<std::string>{"3", "2", "1"}));
+}
+
+TEST_F(Cursor, DeleteRecordMakesTheNextRecordCurrentOrThePreviousAtTheEnd)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:PLAIN"));
+    ASSERT_TRUE(cursor.edit());
+    ASSERT_TRUE(cursor.moveToRecNo(2));
+    ASSERT_TRUE(cursor.deleteRecord());
+    EXPECT_EQ(cursor.fieldValue("Name"), "x");
+    EXPECT_EQ(cursor.recNo(), 2);
+    ASSERT_TRUE(cursor.moveToRecNo(3));
+    ASSERT_TRUE(cursor.deleteRecord());
+    EXPECT_EQ(cursor.fieldValue("Name"), "x");
+    EXPECT_EQ(cursor.recNo(), 2);
+    ASSERT_TRUE(cursor.deleteRecord());
+    ASSERT_TRUE(cursor.deleteRecord());
+    EXPECT_TRUE(cursor.isEmpty());
+    EXPECT_FALSE(cursor.deleteRecord());
+    ASSERT_TRUE(cursor.endEdit());
+}
+
+TEST_F(Cursor, DeleteRecordNeedsEditMode)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:PLAIN"));
+    EXPECT_FALSE(cursor.deleteRecord());
+    EXPECT_NE(host::lastError().find("edit mode"), std::string::npos) << host::lastError();
+    EXPECT_EQ(cursor.nRecords(), 4);
+}
+
+TEST_F(Cursor, LocateAndDeleteInALoopRemovesEveryMatch)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:KEYED"));
+    ASSERT_TRUE(cursor.edit());
+    for (const char *name : {"x", "a", "nobody", "x"}) {
+        if (cursor.locate("Name", name)) {
+            EXPECT_TRUE(cursor.deleteRecord());
+        }
+    }
+    ASSERT_TRUE(cursor.endEdit());
+    EXPECT_EQ(column(":WORK:KEYED", "Name"), (std::vector<std::string>{"c", "m"}));
+}
+
+TEST_F(Cursor, WalkByRecordNumberSeesDeletionsOfAnotherCursor)
+{
+    TCursor walker, other;
+    ASSERT_TRUE(walker.open(":WORK:PLAIN"));
+    ASSERT_TRUE(other.open(":WORK:PLAIN"));
+    ASSERT_TRUE(walker.moveToRecNo(2));
+    ASSERT_TRUE(other.edit());
+    ASSERT_TRUE(other.deleteRecord()); // "m", record 1
+    ASSERT_TRUE(other.endEdit());
+    EXPECT_EQ(walker.nRecords(), 3);
+    EXPECT_EQ(walker.recNo(), 1);
+    ASSERT_TRUE(walker.moveToRecNo(3));
+    EXPECT_EQ(walker.fieldValue("Name"), "a");
+}
+
+TEST_F(Cursor, EmptyDeletesEveryRecordAndKeepsTheTable)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:KEYED"));
+    ASSERT_TRUE(cursor.empty()) << host::lastError();
+    EXPECT_TRUE(cursor.isEmpty());
+    ASSERT_TRUE(cursor.close());
+    ASSERT_TRUE(cursor.open(":WORK:KEYED"));
+    EXPECT_EQ(cursor.nRecords(), 0);
+    EXPECT_EQ(cursor.fieldNames(), (std::vector<std::string>{"Name", "Value"}));
+}
+
+TEST_F(Cursor, WritesOutsideEditModeAndReadsOfUnknownFieldsRaise)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:KEYED"));
+    EXPECT_THROW(cursor.setFieldValue("Value", "x"), host::HostError);
+    EXPECT_THROW(cursor.fieldValue("Nothing"), host::HostError);
+    ASSERT_TRUE(cursor.edit());
+    EXPECT_THROW(cursor.setFieldValue("Nothing", "x"), host::HostError);
+    ASSERT_TRUE(cursor.endEdit());
+    TCursor closed;
+    EXPECT_THROW(closed.fieldValue("Name"), host::HostError);
+    EXPECT_THROW(closed.nRecords(), host::HostError);
+    EXPECT_FALSE(closed.nextRecord());
+}
+
+TEST_F(Cursor, CursorsOnOneTableEditTogetherAndSeeEachOthersPosts)
+{
+    TCursor first, second;
+    ASSERT_TRUE(first.open(":WORK:PLAIN"));
+    ASSERT_TRUE(second.open(":WORK:PLAIN"));
+    ASSERT_TRUE(first.edit()) << host::lastError();
+    ASSERT_TRUE(second.edit()) << host::lastError();
+    ASSERT_TRUE(first.insertRecord());
+    first.setFieldValue("Name", "from first");
+    ASSERT_TRUE(first.endEdit());
+    EXPECT_EQ(second.nRecords(), 5);
+    ASSERT_TRUE(second.moveToRecNo(5));
+    EXPECT_EQ(second.fieldValue("Name"), "from first");
+    second.setFieldValue("Value", "from second");
+    ASSERT_TRUE(second.endEdit());
+    EXPECT_EQ(column(":WORK:PLAIN", "Value").back(), "from second");
+}
+
+TEST_F(Cursor, EditIsOneTransactionThatOtherProgramsSeeOnlyWhenItEnds)
+{
+    auto countBySqlite = [&] {
+        return tabletest::run("sqlite3 -readonly " + tabletest::shellQuoted(path("PLAIN.DB")) +
+                              " 'SELECT count(*) FROM corvane_records'");
+    };
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:PLAIN"));
+    ASSERT_TRUE(cursor.edit());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(cursor.insertRecord());
+        cursor.setFieldValue("Name", "n" + std::to_string(i));
+    }
+    ASSERT_TRUE(cursor.moveToRecNo(1));
+    EXPECT_EQ(countBySqlite(), "4\n");
+    ASSERT_TRUE(cursor.endEdit());
+    EXPECT_EQ(countBySqlite(), "7\n");
+}
+
+TEST_F(Cursor, AddAppendsEveryRecordAndReplacesThoseWithAStoredKey)
+{
+    makeTable(":WORK:TARGET", {{"Name", "A20"}, {"Value", "A20"}, {"Extra", "A5"}}, {"Name"},
+              {{"c", "old", "kept?"}, {"z", "26", "z"}});
+    TCursor source, target;
+    ASSERT_TRUE(source.open(":WORK:PLAIN"));
+    ASSERT_TRUE(target.open(":WORK:TARGET"));
+    ASSERT_TRUE(source.add(target)) << host::lastError();
+    ASSERT_TRUE(source.add(target)) << host::lastError();
+    EXPECT_EQ(target.nRecords(), 5);
+    EXPECT_EQ(column(":WORK:TARGET", "Name"), (std::vector<std::string>{"a", "c", "m", "x", "z"}));
+    EXPECT_EQ(column(":WORK:TARGET", "Value"), (std::vector<std::string>{"4", "2", "1", "3", "26"}));
+    EXPECT_EQ(column(":WORK:TARGET", "Extra"), (std::vector<std::string>{"", "", "", "", "z"}));
+}
+
+TEST_F(Cursor, AddToAnUnkeyedTableAppendsAndToItselfDoublesIt)
+{
+    TCursor source, target;
+    ASSERT_TRUE(source.open(":WORK:PLAIN"));
+    ASSERT_TRUE(target.open(":WORK:PLAIN"));
+    ASSERT_TRUE(source.add(target)) << host::lastError();
+    EXPECT_EQ(column(":WORK:PLAIN", "Name"),
+              (std::vector<std::string>{"m", "c", "x", "a", "m", "c", "x", "a"}));
+}
+
+TEST_F(Cursor, AddThatDoesNotFitChangesNothingInTheTarget)
+{
+    makeTable(":WORK:NARROW", {{"Name", "A20"}, {"Value", "I"}}, {});
+    makeTable(":WORK:SOURCE", {{"Name", "A20"}, {"Value", "A20"}}, {},
+              {{"one", "1"}, {"two", "not a number"}});
+    TCursor source, target;
+    ASSERT_TRUE(source.open(":WORK:SOURCE"));
+    ASSERT_TRUE(target.open(":WORK:NARROW"));
+    EXPECT_FALSE(source.add(target));
+    EXPECT_NE(host::lastError().find("\"Value\" (I)"), std::string::npos) << host::lastError();
+    EXPECT_EQ(target.nRecords(), 0);
+}
+
+TEST_F(Cursor, WalkIsNotDisturbedByUpdatesOfTheRecordsWalked)
+{
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:KEYED"));
+    ASSERT_TRUE(cursor.edit());
+    for (long i = 1; i <= cursor.nRecords(); ++i) {
+        ASSERT_TRUE(cursor.moveToRecNo(i));
+        cursor.setFieldValue("Value", "seen " + std::to_string(i));
+    }
+    ASSERT_TRUE(cursor.endEdit());
+    EXPECT_EQ(column(":WORK:KEYED", "Value"),
+              (std::vector<std::string>{"seen 1", "seen 2", "seen 3", "seen 4"}));
+}
+
+} // namespace

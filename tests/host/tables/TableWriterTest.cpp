@@ -1,0 +1,71 @@
+#include "TableTestSupport.h"
+
+#include "tables/TableWriter.h"
+
+#include "host/Tables.h"
+
+#include <gtest/gtest.h>
+
+using host::tables::TableWriter;
+using host::tables::writeTable;
+using tabletest::TableTest;
+
+namespace {
+
+const std::vector<host::FieldDef> kFields = {{"Object", "A32"}, {"Source", "M64"}};
+
+class Writer : public TableTest {};
+
+TEST_F(Writer, CreatesTheTableWithItsRowsInKeyOrder)
+{
+    ASSERT_TRUE(writeTable(":WORK:WRK$CODE", kFields, {"Object"},
+                           {{"b", "text b"}, {"a", "text a"}, {"b", "b again"}}))
+        << host::lastError();
+    EXPECT_EQ(column(":WORK:WRK$CODE", "Object"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(column(":WORK:WRK$CODE", "Source"), (std::vector<std::string>{"text a", "b again"}));
+}
+
+TEST_F(Writer, WritesAnExistingTableAnewWithANewLayout)
+{
+    makeTable(":WORK:LIST", {{"Old", "I"}}, {}, {{"1"}, {"2"}});
+    ASSERT_TRUE(writeTable(":WORK:LIST", kFields, {}, {{"x", "y"}})) << host::lastError();
+    host::TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:LIST"));
+    EXPECT_EQ(cursor.fieldNames(), (std::vector<std::string>{"Object", "Source"}));
+    EXPECT_EQ(cursor.nRecords(), 1);
+}
+
+TEST_F(Writer, FailedRowLeavesTheOldTableWhole)
+{
+    makeTable(":WORK:LIST", kFields, {}, {{"kept", "old"}});
+    TableWriter writer;
+    ASSERT_TRUE(writer.begin(":WORK:LIST", kFields));
+    ASSERT_TRUE(writer.addRow({"fits", "x"}));
+    EXPECT_FALSE(writer.addRow({std::string(33, 'o'), "x"}));
+    EXPECT_NE(host::lastError().find("33 characters"), std::string::npos) << host::lastError();
+    EXPECT_FALSE(writer.commit());
+    EXPECT_EQ(column(":WORK:LIST", "Object"), (std::vector<std::string>{"kept"}));
+}
+
+TEST_F(Writer, AbandonedWriterOfANewTableLeavesNoFile)
+{
+    {
+        TableWriter writer;
+        ASSERT_TRUE(writer.begin(":WORK:NEW", kFields));
+        ASSERT_TRUE(writer.addRow({"a", "b"}));
+    }
+    EXPECT_FALSE(host::isFile(":WORK:NEW.DB"));
+    EXPECT_FALSE(std::filesystem::exists(path("NEW.DB-wal")));
+}
+
+TEST_F(Writer, RefusesATableThatACursorHasOpen)
+{
+    makeTable(":WORK:LIST", kFields, {}, {{"kept", "old"}});
+    host::TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:LIST"));
+    EXPECT_FALSE(writeTable(":WORK:LIST", kFields, {}, {}));
+    EXPECT_NE(host::lastError().find("in use"), std::string::npos) << host::lastError();
+    EXPECT_EQ(cursor.nRecords(), 1);
+}
+
+} // namespace
