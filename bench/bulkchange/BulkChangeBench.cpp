@@ -1,0 +1,318 @@
+// Times two bulk changes of a generated application through the headless
+// desktop (corvane --script): replacing a method in "ALL" forms (page 2) and
+// renaming an object in all of them (page 3). Beside each, in the same run
+// and on the same files, two floors make the same change without the
+// system: the host's form services alone, and plain nlohmann-json with the
+// same atomic save. The system must stay within 1.3x the host floor.
+//
+//   bulkchange_bench [--forms N] [--aliases N] [--rounds N] [--dir DIR] [--keep]
+
+#include "FloorChange.h"
+
+#include "install/Install.h"
+#include "samplegen/SampleApp.h"
+
+#include "host/Aliases.h"
+#include "host/Forms.h"
+#include "host/HostError.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using corvane::bench::FormChange;
+
+constexpr double allowedRatio = 1.3;
+
+struct Workspace {
+    std::string dir;
+    std::string project;
+    corvane::samplegen::SampleApp app;
+    std::vector<std::string> files; // every form file, in generation order
+    std::vector<std::string> specs; // the same as ":ALIAS:FILE"
+    std::string sourceObject;
+    std::string sourceMethod;
+    std::string sourceText;
+};
+
+// The corvane program runs the script on its headless desktop; true when
+// every expectation held.
+bool runScript(const Workspace &ws, const std::string &name, const std::string &script)
+{
+    const std::string file = ws.dir + "/" + name + ".script";
+    std::ofstream(file) << script;
+    std::vector<std::string> args = {CORVANE_BINARY, "--script", file, "--alias",
+                                     "PROJECT=" + ws.project};
+    for (const std::string &option : ws.app.aliasOptions()) {
+        args.push_back("--alias");
+        args.push_back(option);
+    }
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, CORVANE_BINARY, nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The source of the method copy: form 0 of the application, stored as
+// :PROJECT:SOURCE.FSL, and its first object with a method that has text.
+bool writeSource(const corvane::samplegen::SampleOptions &options, Workspace &ws)
+{
+    corvane::samplegen::SampleForm form = corvane::samplegen::sampleForm(options, 0);
+    form.fileName = "SOURCE.FSL";
+    for (std::size_t i = 1; i < form.objects.size() && ws.sourceText.empty(); ++i) {
+        for (const corvane::samplegen::SampleMethod &method : form.objects[i].methods) {
+            if (!method.source.empty() && form.objects[i].name[0] != '#') {
+                ws.sourceObject = form.objects[i].name;
+                ws.sourceMethod = method.name;
+                ws.sourceText = method.source;
+                break;
+            }
+        }
+    }
+    std::string error;
+    if (ws.sourceText.empty() ||
+        !corvane::samplegen::writeSampleForm(ws.project + "/SOURCE.FSL", form, error)) {
+        std::cerr << "source form: " << (error.empty() ? "no method with text" : error) << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool prepare(const std::string &dir, int forms, int aliases, Workspace &ws)
+{
+    ws.dir = dir;
+    ws.project = dir + "/project";
+    fs::create_directories(dir);
+    // The install writes the alias PROJECT: into this run's own configuration.
+    setenv("CORVANE_ALIASES", (dir + "/aliases.ini").c_str(), 1);
+    host::AliasConfig::instance().load();
+
+    corvane::samplegen::SampleOptions options;
+    options.aliases = aliases;
+    options.forms = forms;
+    options.objectsPerForm = 40;
+    options.methodsPerForm = 50;
+    options.longMethodEvery = 10;
+    std::string error;
+    const Clock::time_point start = Clock::now();
+    if (!corvane::samplegen::generateSampleApp(dir + "/app", options, ws.app, error)) {
+        std::cerr << "generating the application: " << error << "\n";
+        return false;
+    }
+    const double generated = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!corvane::installProject(ws.project, false, error)) {
+        std::cerr << "installing the project: " << error << "\n";
+        return false;
+    }
+    if (!writeSource(options, ws))
+        return false;
+    for (const corvane::samplegen::SampleAlias &alias : ws.app.aliases) {
+        host::AliasConfig::instance().setOverride(alias.name, alias.directory);
+        for (const std::string &form : alias.forms) {
+            ws.files.push_back(alias.directory + "/" + form);
+            ws.specs.push_back(":" + alias.name + ":" + form);
+        }
+    }
+    std::printf("%d forms in %d aliases, %.1f MB of form files (%.1f KB a form), generated in "
+                "%.1f s\n",
+                forms, aliases, double(ws.app.formBytes) / 1e6,
+                double(ws.app.formBytes) / 1e3 / std::max(1, forms), generated);
+
+    // The forms list, as the catalog page makes it.
+    if (!runScript(ws, "catalog",
+                   "open :PROJECT:CORV&APP\n"
+                   "check boxCatalog.btnAliasesGet\ncheck boxCatalog.btnFormsGet\n"
+                   "press boxCatalog.btnDoIt\n"
+                   "expect value boxCatalog.fldCtlgMsg \"Finished processing this run.\"\n"
+                   "expect records :PROJECT:SYS$FRMS " + std::to_string(forms) + "\n"
+                   "expect no-dialog\n")) {
+        std::cerr << "cataloguing the forms failed\n";
+        return false;
+    }
+    return true;
+}
+
+std::string scriptArgument(const std::string &text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string methodScript(const Workspace &ws, const FormChange &change)
+{
+    return "open :PROJECT:CORV&APP\nmenu \"Replace &Methods\"\npress boxMethodReplace.btnEmpty\n"
+           "row boxMethodReplace.PRJ_METH \"Source Form=:PROJECT:SOURCE.FSL\" " +
+           scriptArgument("Source Object=" + ws.sourceObject) + " " +
+           scriptArgument("Source Method=" + ws.sourceMethod) + " \"Target Form=ALL\" " +
+           scriptArgument("Target Object=" + change.object) +
+           "\nanswer \"Yes\"\npress boxMethodReplace.btnDoIt\n"
+           "expect dialog question \"Verify\" \"Corvane is about to replace the methods you "
+           "specified in all forms through-out the system. Is this what you want?\"\n"
+           "expect no-dialog\n";
+}
+
+std::string renameScript(const FormChange &change)
+{
+    return "open :PROJECT:CORV&APP\nmenu \"Modify &Properties\"\npress boxObjPropChange.btnProperties\n"
+           "row boxObjPropChange.PRJ_PROP \"Target Form=ALL\" " +
+           scriptArgument("Target Object=" + change.object) + " \"Target Property=Name\" " +
+           scriptArgument("New Value=" + change.newName) +
+           "\npress boxObjPropChange.btnDoIt\n"
+           "expect record :PROJECT:PRJ$PROP 1 \"Status=Request Ackowledged\"\n"
+           "expect no-dialog\n";
+}
+
+// Every 97th form and the last show the change; untimed.
+bool changed(const Workspace &ws, const FormChange &change)
+{
+    std::vector<std::size_t> sample;
+    for (std::size_t i = 0; i < ws.specs.size(); i += 97)
+        sample.push_back(i);
+    sample.push_back(ws.specs.size() - 1);
+    for (std::size_t i : sample) {
+        host::Form frm;
+        if (!frm.load(ws.specs[i]))
+            return false;
+        bool ok = false;
+        try {
+            ok = change.newName.empty()
+                     ? frm.object(change.object).methodGet(change.method) == change.text
+                     : frm.object(change.newName).name() == change.newName;
+        } catch (const host::HostError &) {
+        }
+        frm.close();
+        if (!ok) {
+            std::cerr << ws.specs[i] << " does not show the change\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Figures {
+    double system = 0, host = 0, plain = 0;
+    bool ok = true;
+
+    void time(double Figures::*slot, const std::function<bool()> &work)
+    {
+        const Clock::time_point start = Clock::now();
+        ok = work() && ok;
+        this->*slot = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+};
+
+void print(const char *title, const Figures &f, std::size_t forms)
+{
+    std::printf("%-22s %9.2fs %9.2fs %9.2fs %8.2fx %8.2fx %8.2f ms/form%s\n", title, f.system,
+                f.host, f.plain, f.system / std::max(f.host, 1e-9),
+                f.system / std::max(f.plain, 1e-9), 1e3 * f.system / double(std::max<std::size_t>(forms, 1)),
+                f.ok ? "" : "  FAILED");
+}
+
+bool reported(long changedForms, const std::string &error)
+{
+    if (changedForms < 0)
+        std::cerr << "floor: " << error << "\n";
+    return changedForms >= 0;
+}
+
+bool runRounds(const Workspace &ws, int rounds)
+{
+    using corvane::bench::floorHost;
+    using corvane::bench::floorPlain;
+    std::printf("%-22s %10s %10s %10s %9s %9s\n", "change", "system", "host floor", "plain floor",
+                "vs host", "vs plain");
+    bool allOk = true;
+    // An object every form has; each rename gives it a new name.
+    std::string target = "#Page1";
+    std::string error;
+    for (int round = 1; round <= rounds; ++round) {
+        const FormChange method = {target, ws.sourceMethod, ws.sourceText, {}};
+        Figures m;
+        m.time(&Figures::plain, [&] { return reported(floorPlain(ws.files, method, error), error); });
+        m.time(&Figures::host, [&] { return reported(floorHost(ws.specs, method, error), error); });
+        m.time(&Figures::system, [&] { return runScript(ws, "method", methodScript(ws, method)); });
+        m.ok = m.ok && changed(ws, method);
+        print("method into ALL forms", m, ws.files.size());
+
+        const std::string n = std::to_string(round);
+        Figures r;
+        FormChange step = {target, {}, {}, "pgPlain" + n};
+        r.time(&Figures::plain, [&] { return reported(floorPlain(ws.files, step, error), error); });
+        step = {step.newName, {}, {}, "pgHost" + n};
+        r.time(&Figures::host, [&] { return reported(floorHost(ws.specs, step, error), error); });
+        step = {step.newName, {}, {}, "pgSystem" + n};
+        r.time(&Figures::system, [&] { return runScript(ws, "rename", renameScript(step)); });
+        r.ok = r.ok && changed(ws, step);
+        target = step.newName;
+        print("rename in ALL forms", r, ws.files.size());
+
+        for (const Figures &f : {m, r})
+            allOk = allOk && f.ok && f.system <= allowedRatio * f.host;
+    }
+    std::printf("limit: system within %.1fx the host floor: %s\n", allowedRatio,
+                allOk ? "met" : "NOT MET");
+    return allOk;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int forms = 10000, aliases = 10, rounds = 1;
+    std::string dir;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+        if (arg == "--forms")
+            forms = std::atoi(next().c_str());
+        else if (arg == "--aliases")
+            aliases = std::atoi(next().c_str());
+        else if (arg == "--rounds")
+            rounds = std::atoi(next().c_str());
+        else if (arg == "--dir")
+            dir = next();
+        else if (arg == "--keep")
+            keep = true;
+        else {
+            std::cerr << "usage: bulkchange_bench [--forms N] [--aliases N] [--rounds N] [--dir DIR] [--keep]\n";
+            return 2;
+        }
+    }
+    if (dir.empty()) {
+        char pattern[] = "/tmp/corvane-bulkchange-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::perror("mkdtemp");
+            return 1;
+        }
+        dir = pattern;
+    }
+    Workspace ws;
+    const bool ok = prepare(dir, forms, aliases, ws) && runRounds(ws, rounds);
+    if (!keep)
+        fs::remove_all(dir);
+    return ok ? 0 : 1;
+}
