@@ -1,0 +1,362 @@
+#include "forms/FormDocument.h"
+
+#include <algorithm>
+
+#include "forms/Names.h"
+#include "forms/UIClasses.h"
+#include "host/HostError.h"
+
+namespace host {
+
+namespace {
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isNameChar(char c)
+{
+    return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isIdentifier(std::string_view name, bool mayStartWithHash)
+{
+    if (name.empty() || name.size() > FormDocument::maxNameLength)
+        return false;
+    const char first = name.front();
+    if (!isAsciiLetter(first) && first != '_' && !(mayStartWithHash && first == '#'))
+        return false;
+    return std::all_of(name.begin() + 1, name.end(), isNameChar);
+}
+
+std::vector<std::string_view> splitPath(std::string_view path)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = path.find('.', start);
+        parts.push_back(path.substr(start, dot == std::string_view::npos ? dot : dot - start));
+        if (dot == std::string_view::npos)
+            return parts;
+        start = dot + 1;
+    }
+}
+
+} // namespace
+
+FormDocument::FormDocument()
+{
+    FormObject form;
+    form.id = 0;
+    form.name = "#Form1";
+    form.objectClass = "Form";
+    m_objects.push_back(std::move(form));
+}
+
+void FormDocument::checkId(int id) const
+{
+    if (!contains(id))
+        throw HostError("no object number " + std::to_string(id) + " in the form");
+}
+
+const FormObject &FormDocument::object(int id) const
+{
+    checkId(id);
+    return m_objects[std::size_t(id)];
+}
+
+FormObject &FormDocument::mutableObject(int id)
+{
+    checkId(id);
+    return m_objects[std::size_t(id)];
+}
+
+const UIClass &FormDocument::uiClass(int id) const
+{
+    // Every object's class was checked when the object was added.
+    return *findUIClass(object(id).objectClass);
+}
+
+int FormDocument::depth(int id) const
+{
+    int depth = 0;
+    for (int at = object(id).parent; at != -1; at = m_objects[std::size_t(at)].parent)
+        ++depth;
+    return depth;
+}
+
+std::string FormDocument::path(int id) const
+{
+    const FormObject &target = object(id);
+    if (target.parent == -1)
+        return target.name;
+    std::vector<const std::string *> names;
+    for (int at = id; at != 0; at = m_objects[std::size_t(at)].parent)
+        names.push_back(&m_objects[std::size_t(at)].name);
+    std::string result;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!result.empty())
+            result.push_back('.');
+        result.append(**it);
+    }
+    return result;
+}
+
+int FormDocument::find(std::string_view nameOrPath, int within) const
+{
+    checkId(within);
+    const std::vector<std::string_view> parts = splitPath(nameOrPath);
+    // Does the chain of ancestors of `id` end with parts[0 .. count)? The
+    // chain may reach up to `within` itself, not beyond.
+    auto ancestorsMatch = [&](int id, std::size_t count) {
+        int at = id;
+        for (std::size_t i = count; i-- > 0;) {
+            if (at == within)
+                return false;
+            at = m_objects[std::size_t(at)].parent;
+            if (!sameName(m_objects[std::size_t(at)].name, parts[i]))
+                return false;
+        }
+        return true;
+    };
+    std::vector<int> matches;
+    if (within == 0 && parts.size() == 1 && sameName(root().name, parts[0]))
+        matches.push_back(0);
+    for (int id : walk(within)) {
+        if (id != within && sameName(m_objects[std::size_t(id)].name, parts.back())
+            && ancestorsMatch(id, parts.size() - 1))
+            matches.push_back(id);
+    }
+    if (matches.empty())
+        return -1;
+    if (matches.size() > 1) {
+        std::string list;
+        for (int id : matches)
+            list += (list.empty() ? "" : ", ") + path(id);
+        throw HostError("the object name " + inQuotes(nameOrPath) + " is ambiguous: " + list);
+    }
+    return matches.front();
+}
+
+bool FormDocument::isValidName(std::string_view name)
+{
+    return isIdentifier(name, true);
+}
+
+bool FormDocument::isValidMethodName(std::string_view name)
+{
+    return isIdentifier(name, false);
+}
+
+bool FormDocument::nameTaken(int id, std::string_view name) const
+{
+    const FormObject &target = object(id);
+    if (target.parent == -1) {
+        return std::any_of(target.children.begin(), target.children.end(),
+                           [&](int child) { return sameName(m_objects[std::size_t(child)].name, name); });
+    }
+    return nameTakenUnder(target.parent, id, name);
+}
+
+bool FormDocument::nameTakenUnder(int parent, int except, std::string_view name) const
+{
+    const std::vector<int> &siblings = object(parent).children;
+    return (parent == 0 && sameName(root().name, name))
+           || std::any_of(siblings.begin(), siblings.end(), [&](int other) {
+                  return other != except && sameName(m_objects[std::size_t(other)].name, name);
+              });
+}
+
+void FormDocument::rename(int id, std::string_view newName)
+{
+    if (!isValidName(newName))
+        throw HostError(inQuotes(newName) + " is not a valid object name");
+    if (nameTaken(id, newName))
+        throw HostError("the name " + inQuotes(newName) + " is already taken beside " + inQuotes(path(id)));
+    mutableObject(id).name = std::string(newName);
+}
+
+void FormDocument::checkPlacement(int parent, std::string_view objectClass) const
+{
+    const UIClass *placed = findUIClass(objectClass);
+    if (!placed || placed->name == "Form")
+        throw HostError("unknown class " + inQuotes(objectClass));
+    if (!canHold(uiClass(parent), objectClass))
+        throw HostError("a " + std::string(objectClass) + " cannot be inside a " + object(parent).objectClass);
+    if (depth(parent) + 1 > maxObjectDepth)
+        throw HostError("objects nested deeper than " + std::to_string(maxObjectDepth) + " levels");
+}
+
+int FormDocument::addObject(int parent, FormObject added)
+{
+    checkPlacement(parent, added.objectClass);
+    const UIClass *addedClass = findUIClass(added.objectClass);
+    if (!isValidName(added.name))
+        throw HostError(inQuotes(added.name) + " is not a valid object name");
+    if (!addedClass->hasGeometry && (added.x || added.y || added.width || added.height))
+        throw HostError("a " + added.objectClass + " has no geometry");
+    if (added.width < 0 || added.height < 0)
+        throw HostError("width and height cannot be negative");
+
+    std::vector<std::pair<std::string, std::string>> properties;
+    properties.reserve(added.properties.size());
+    std::vector<int> order;
+    for (auto &[name, value] : added.properties) {
+        const int index = propertyIndex(*addedClass, name);
+        if (index < 0)
+            throw HostError("unknown property " + inQuotes(name) + " of a " + added.objectClass);
+        const UIProperty &property = addedClass->properties[std::size_t(index)];
+        if (!fitsProperty(property, value))
+            throw HostError("the property " + inQuotes(name) + " takes a " + std::string(propertyTypeName(property.type))
+                            + " value, not " + inQuotes(value));
+        if (std::find(order.begin(), order.end(), index) != order.end())
+            throw HostError("the property " + inQuotes(name) + " is given twice");
+        order.push_back(index);
+    }
+    for (std::size_t i = 0; i < addedClass->properties.size(); ++i) {
+        auto at = std::find(order.begin(), order.end(), int(i));
+        if (at != order.end())
+            properties.push_back(std::move(added.properties[std::size_t(at - order.begin())]));
+    }
+    added.properties = std::move(properties);
+
+    checkMethods(added.methods);
+
+    if (nameTakenUnder(parent, -1, added.name))
+        throw HostError("the name " + inQuotes(added.name) + " is already taken in " + inQuotes(path(parent)));
+
+    const int id = int(m_objects.size());
+    added.id = id;
+    added.parent = parent;
+    added.children.clear();
+    m_objects.push_back(std::move(added));
+    m_objects[std::size_t(parent)].children.push_back(id);
+    return id;
+}
+
+std::string FormDocument::property(int id, std::string_view name) const
+{
+    for (const auto &[key, value] : object(id).properties) {
+        if (key == name)
+            return value;
+    }
+    return {};
+}
+
+bool FormDocument::hasProperty(int id, std::string_view name) const
+{
+    const auto &properties = object(id).properties;
+    return std::any_of(properties.begin(), properties.end(), [&](const auto &p) { return p.first == name; });
+}
+
+void FormDocument::setProperty(int id, std::string_view name, std::string value)
+{
+    const UIClass &objectClass = uiClass(id);
+    const int index = propertyIndex(objectClass, name);
+    if (index < 0)
+        throw HostError("a " + object(id).objectClass + " has no property " + inQuotes(name));
+    const UIProperty &property = objectClass.properties[std::size_t(index)];
+    if (!fitsProperty(property, value))
+        throw HostError("the property " + inQuotes(name) + " takes a " + std::string(propertyTypeName(property.type))
+                        + " value, not " + inQuotes(value));
+    auto &properties = mutableObject(id).properties;
+    auto at = properties.begin();
+    for (; at != properties.end(); ++at) {
+        const int atIndex = propertyIndex(objectClass, at->first);
+        if (atIndex == index) {
+            at->second = std::move(value);
+            return;
+        }
+        if (atIndex > index)
+            break;
+    }
+    properties.insert(at, {std::string(name), std::move(value)});
+}
+
+void FormDocument::setGeometry(int id, int x, int y, int width, int height)
+{
+    const FormObject &target = object(id);
+    if (!uiClass(id).hasGeometry)
+        throw HostError("a " + target.objectClass + " has no geometry");
+    if (width < 0 || height < 0)
+        throw HostError("width and height cannot be negative");
+    FormObject &changed = mutableObject(id);
+    changed.x = x;
+    changed.y = y;
+    changed.width = width;
+    changed.height = height;
+}
+
+const Method *FormDocument::method(int id, std::string_view name) const
+{
+    for (const Method &method : object(id).methods) {
+        if (sameName(method.name, name))
+            return &method;
+    }
+    return nullptr;
+}
+
+void FormDocument::setMethod(int id, std::string_view name, std::string_view source)
+{
+    if (!isValidMethodName(name))
+        throw HostError(inQuotes(name) + " is not a valid method name");
+    if (source.find('\0') != std::string_view::npos)
+        throw HostError("method source cannot hold a NUL character");
+    auto &methods = mutableObject(id).methods;
+    for (Method &method : methods) {
+        if (sameName(method.name, name)) {
+            method.source = std::string(source);
+            return;
+        }
+    }
+    methods.push_back({std::string(name), std::string(source)});
+}
+
+bool FormDocument::deleteMethod(int id, std::string_view name)
+{
+    auto &methods = mutableObject(id).methods;
+    auto at = std::find_if(methods.begin(), methods.end(), [&](const Method &m) { return sameName(m.name, name); });
+    if (at == methods.end())
+        return false;
+    methods.erase(at);
+    return true;
+}
+
+void FormDocument::replaceMethods(int id, std::vector<Method> methods)
+{
+    checkMethods(methods);
+    mutableObject(id).methods = std::move(methods);
+}
+
+void FormDocument::checkMethods(const std::vector<Method> &methods)
+{
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        const Method &method = methods[i];
+        if (!isValidMethodName(method.name))
+            throw HostError(inQuotes(method.name) + " is not a valid method name");
+        if (method.source.find('\0') != std::string::npos)
+            throw HostError("the method " + inQuotes(method.name) + " holds a NUL character");
+        for (std::size_t j = 0; j < i; ++j) {
+            if (sameName(methods[j].name, method.name))
+                throw HostError("the method " + inQuotes(method.name) + " is given twice");
+        }
+    }
+}
+
+std::vector<int> FormDocument::walk(int from) const
+{
+    checkId(from);
+    std::vector<int> order;
+    std::vector<int> pending{from};
+    while (!pending.empty()) {
+        const int id = pending.back();
+        pending.pop_back();
+        order.push_back(id);
+        const std::vector<int> &children = m_objects[std::size_t(id)].children;
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return order;
+}
+
+} // namespace host

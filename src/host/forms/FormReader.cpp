@@ -1,0 +1,431 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <bitset>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <simdjson.h>
+
+#include "forms/FormDocument.h"
+#include "forms/JsonFault.h"
+#include "forms/Names.h"
+#include "forms/UIClasses.h"
+#include "host/HostError.h"
+
+namespace host {
+
+namespace {
+
+namespace dom = simdjson::dom;
+
+// The deepest JSON the form layout needs: two levels per object (the object
+// and its "objects" array) plus the form, a method entry and its array.
+constexpr std::size_t maxJsonDepth = 2 * FormDocument::maxObjectDepth + 3;
+constexpr int formatVersion = 1;
+
+// A fault in a well-formed JSON document: where it is and what is wrong.
+struct StructureError {
+    std::string pointer;
+    std::string objectName;
+    std::string reason;
+};
+
+enum FormKey { FormVersion, FormName, FormTitle, FormWidth, FormHeight, FormModule, FormDataModel,
+               FormMethods, FormObjects };
+constexpr std::array<std::string_view, 9> formKeys{"corvaneForm", "name", "title", "width", "height",
+                                                   "module", "dataModel", "methods", "objects"};
+enum ObjectKey { ObjectName, ObjectClass, ObjectX, ObjectY, ObjectWidth, ObjectHeight, ObjectProperties,
+                 ObjectMethods, ObjectObjects };
+constexpr std::array<std::string_view, 9> objectKeys{"name", "class", "x", "y", "width", "height",
+                                                     "properties", "methods", "objects"};
+enum MethodKey { MethodName, MethodSource };
+constexpr std::array<std::string_view, 2> methodKeys{"name", "source"};
+enum DataModelKey { DataMaster, DataDetails };
+constexpr std::array<std::string_view, 2> dataModelKeys{"master", "details"};
+enum DetailKey { DetailTable, DetailLinks, DetailMasterLinks };
+constexpr std::array<std::string_view, 3> detailKeys{"table", "link", "masterLink"};
+
+// The members of one JSON object, each looked up once among the keys its
+// place allows.
+template <std::size_t N>
+struct Members {
+    std::array<dom::element, N> value;
+    std::bitset<N> present;
+    std::string fault; // the first unknown or repeated key
+
+    bool has(std::size_t key) const { return present[key]; }
+};
+
+template <std::size_t N>
+Members<N> members(dom::object json, const std::array<std::string_view, N> &keys)
+{
+    Members<N> found;
+    for (dom::key_value_pair member : json) {
+        std::size_t at = 0;
+        while (at < N && keys[at] != member.key)
+            ++at;
+        if (at == N) {
+            if (found.fault.empty())
+                found.fault = "unknown key " + inQuotes(member.key);
+        } else if (found.present[at]) {
+            if (found.fault.empty())
+                found.fault = "the key " + inQuotes(member.key) + " is given twice";
+        } else {
+            found.present.set(at);
+            found.value[at] = member.value;
+        }
+    }
+    return found;
+}
+
+class FormReader {
+public:
+    explicit FormReader(FormDocument &document) : m_document(document) {}
+
+    void readForm(dom::element json)
+    {
+        dom::object form = asObject(json, "a form file");
+        auto found = members(form, formKeys);
+        if (found.has(FormName))
+            m_objectName = text(found.value[FormName], "name");
+        failOn(found.fault);
+        if (!found.has(FormVersion))
+            fail("\"corvaneForm\" is missing: not a form file");
+        int64_t version = 0;
+        if (found.value[FormVersion].get_int64().get(version) || version != formatVersion)
+            fail("\"corvaneForm\" must be " + std::to_string(formatVersion) + ", the only version this host reads");
+        if (!found.has(FormName))
+            fail("\"name\" is missing");
+        guarded([&] { m_document.rename(0, m_objectName); });
+        if (found.has(FormTitle))
+            m_document.title = text(found.value[FormTitle], "title");
+        if (found.has(FormWidth))
+            m_document.width = whole(found.value[FormWidth], "width", 0);
+        if (found.has(FormHeight))
+            m_document.height = whole(found.value[FormHeight], "height", 0);
+        if (found.has(FormModule))
+            m_document.module = text(found.value[FormModule], "module");
+        if (found.has(FormDataModel))
+            m_document.dataModel = dataModel(found.value[FormDataModel]);
+        if (found.has(FormMethods)) {
+            std::vector<Method> formMethods = methods(found.value[FormMethods]);
+            guarded([&] { m_document.replaceMethods(0, std::move(formMethods)); });
+        }
+        if (found.has(FormObjects))
+            children(found.value[FormObjects], 0);
+    }
+
+private:
+    [[noreturn]] void fail(std::string reason) const
+    {
+        throw StructureError{m_pointer, m_objectName, std::move(reason)};
+    }
+
+    void failOn(const std::string &fault) const
+    {
+        if (!fault.empty())
+            fail(fault);
+    }
+
+    // Runs a change of the document; the host error it raises is this place's fault.
+    template <typename Change>
+    void guarded(Change change) const
+    {
+        try {
+            change();
+        } catch (const HostError &e) {
+            fail(e.what());
+        }
+    }
+
+    dom::object asObject(dom::element json, std::string_view what) const
+    {
+        dom::object result;
+        if (json.get_object().get(result))
+            fail(std::string(what) + " must be a JSON object");
+        return result;
+    }
+
+    dom::array asArray(dom::element json, std::string_view key) const
+    {
+        dom::array result;
+        if (json.get_array().get(result))
+            fail(inQuotes(key) + " must be an array");
+        return result;
+    }
+
+    std::string_view text(dom::element json, std::string_view key) const
+    {
+        std::string_view result;
+        if (json.get_string().get(result))
+            fail(inQuotes(key) + " must be a string");
+        if (std::memchr(result.data(), '\0', result.size()))
+            fail(inQuotes(key) + " holds a NUL character");
+        return result;
+    }
+
+    int whole(dom::element json, std::string_view key, int64_t least) const
+    {
+        int64_t result = 0;
+        if (json.type() != dom::element_type::INT64 || json.get_int64().get(result) || result < least
+            || result > INT_MAX)
+            fail(inQuotes(key) + " must be a whole number from " + std::to_string(least) + " to "
+                 + std::to_string(INT_MAX));
+        return int(result);
+    }
+
+    std::vector<std::string> texts(dom::element json, std::string_view key) const
+    {
+        std::vector<std::string> result;
+        for (dom::element item : asArray(json, key))
+            result.emplace_back(text(item, key));
+        return result;
+    }
+
+    // Appends "/key/index" to the pointer for the length of the scope.
+    class Descent {
+    public:
+        Descent(std::string &pointer, std::string_view key, std::size_t index)
+            : m_pointer(pointer), m_length(pointer.size())
+        {
+            m_pointer.push_back('/');
+            m_pointer.append(key);
+            m_pointer.push_back('/');
+            m_pointer.append(std::to_string(index));
+        }
+        ~Descent() { m_pointer.resize(m_length); }
+        Descent(const Descent &) = delete;
+        Descent &operator=(const Descent &) = delete;
+
+    private:
+        std::string &m_pointer;
+        std::size_t m_length;
+    };
+
+    DataModel dataModel(dom::element json)
+    {
+        const std::string pointer = m_pointer;
+        m_pointer += "/dataModel";
+        auto found = members(asObject(json, "\"dataModel\""), dataModelKeys);
+        failOn(found.fault);
+        DataModel model;
+        if (!found.has(DataMaster) || text(found.value[DataMaster], "master").empty())
+            fail("\"master\" names the data model's master table and cannot be missing or empty");
+        model.master = text(found.value[DataMaster], "master");
+        if (found.has(DataDetails)) {
+            std::size_t index = 0;
+            for (dom::element item : asArray(found.value[DataDetails], "details")) {
+                Descent descent(m_pointer, "details", index++);
+                model.details.push_back(detail(item));
+            }
+        }
+        m_pointer = pointer;
+        return model;
+    }
+
+    DetailLink detail(dom::element json) const
+    {
+        auto found = members(asObject(json, "a detail"), detailKeys);
+        failOn(found.fault);
+        for (std::size_t key = 0; key < detailKeys.size(); ++key) {
+            if (!found.has(key))
+                fail(inQuotes(detailKeys[key]) + " is missing");
+        }
+        DetailLink link;
+        link.table = text(found.value[DetailTable], "table");
+        link.link = texts(found.value[DetailLinks], "link");
+        link.masterLink = texts(found.value[DetailMasterLinks], "masterLink");
+        if (link.table.empty() || link.link.empty() || link.link.size() != link.masterLink.size())
+            fail("a detail names its table and as many master link fields as link fields, at least one");
+        return link;
+    }
+
+    std::vector<Method> methods(dom::element json)
+    {
+        std::vector<Method> result;
+        std::size_t index = 0;
+        for (dom::element item : asArray(json, "methods")) {
+            Descent descent(m_pointer, "methods", index++);
+            auto found = members(asObject(item, "a method"), methodKeys);
+            failOn(found.fault);
+            if (!found.has(MethodName) || !found.has(MethodSource))
+                fail("a method has a \"name\" and a \"source\"");
+            result.push_back({std::string(text(found.value[MethodName], "name")),
+                              std::string(text(found.value[MethodSource], "source"))});
+        }
+        return result;
+    }
+
+    // The JSON type of each value must be the one its property is written
+    // with, so that the file reads back as it was written.
+    std::vector<std::pair<std::string, std::string>> properties(dom::element json, const UIClass &objectClass) const
+    {
+        std::vector<std::pair<std::string, std::string>> result;
+        for (dom::key_value_pair member : asObject(json, "\"properties\"")) {
+            const int index = propertyIndex(objectClass, member.key);
+            if (index < 0)
+                fail("unknown property " + inQuotes(member.key) + " of a " + std::string(objectClass.name));
+            const UIProperty &property = objectClass.properties[std::size_t(index)];
+            std::string value;
+            bool logical = false;
+            if (property.type == PropertyType::Integer) {
+                value = std::to_string(whole(member.value, member.key, INT_MIN));
+            } else if (property.type == PropertyType::Logical) {
+                if (member.value.get_bool().get(logical))
+                    fail("the property " + inQuotes(member.key) + " must be true or false");
+                value = logical ? "true" : "false";
+            } else {
+                value = text(member.value, member.key);
+            }
+            result.emplace_back(std::string(member.key), std::move(value));
+        }
+        return result;
+    }
+
+    void object(dom::element json, int parent)
+    {
+        auto found = members(asObject(json, "an object"), objectKeys);
+        m_objectName.clear();
+        if (found.has(ObjectName))
+            m_objectName = text(found.value[ObjectName], "name");
+        failOn(found.fault);
+        if (!found.has(ObjectName) || !found.has(ObjectClass))
+            fail("an object has a \"name\" and a \"class\"");
+        FormObject added;
+        added.name = m_objectName;
+        added.objectClass = text(found.value[ObjectClass], "class");
+        guarded([&] { m_document.checkPlacement(parent, added.objectClass); });
+        const UIClass *addedClass = findUIClass(added.objectClass);
+        if (!addedClass->hasGeometry) {
+            for (std::size_t key = ObjectX; key <= ObjectHeight; ++key) {
+                if (found.has(key))
+                    fail("a " + added.objectClass + " has no " + inQuotes(objectKeys[key]));
+            }
+        }
+        if (found.has(ObjectX))
+            added.x = whole(found.value[ObjectX], "x", INT_MIN);
+        if (found.has(ObjectY))
+            added.y = whole(found.value[ObjectY], "y", INT_MIN);
+        if (found.has(ObjectWidth))
+            added.width = whole(found.value[ObjectWidth], "width", 0);
+        if (found.has(ObjectHeight))
+            added.height = whole(found.value[ObjectHeight], "height", 0);
+        if (found.has(ObjectProperties))
+            added.properties = properties(found.value[ObjectProperties], *addedClass);
+        if (found.has(ObjectMethods))
+            added.methods = methods(found.value[ObjectMethods]);
+        int id = -1;
+        guarded([&] { id = m_document.addObject(parent, std::move(added)); });
+        if (found.has(ObjectObjects))
+            children(found.value[ObjectObjects], id);
+    }
+
+    void children(dom::element json, int parent)
+    {
+        const std::string parentName = m_objectName;
+        std::size_t index = 0;
+        for (dom::element item : asArray(json, "objects")) {
+            Descent descent(m_pointer, "objects", index++);
+            object(item, parent);
+            m_objectName = parentName;
+        }
+    }
+
+    FormDocument &m_document;
+    std::string m_pointer;
+    std::string m_objectName;
+};
+
+dom::parser &threadParser()
+{
+    thread_local dom::parser parser;
+    if (parser.max_depth() != maxJsonDepth && parser.allocate(1 << 16, maxJsonDepth))
+        throw std::bad_alloc();
+    return parser;
+}
+
+std::string atPlace(std::string_view where, const StructureError &e)
+{
+    std::string message(where);
+    message += ": ";
+    message += e.pointer.empty() ? "/" : e.pointer;
+    if (!e.objectName.empty())
+        message += " " + inQuotes(e.objectName);
+    message += ": " + e.reason;
+    return message;
+}
+
+std::unique_ptr<FormDocument> parsePadded(const char *data, std::size_t size, bool padded,
+                                          std::string_view where, std::string &error)
+{
+    const std::string_view text(data, size);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        error = std::string(where) + ": line 1, column 1: the file begins with a byte-order mark; form files are UTF-8 without one";
+        return nullptr;
+    }
+    dom::element root;
+    if (auto code = threadParser().parse(data, size, !padded).get(root)) {
+        error = std::string(where) + ": " + describeJsonFault(text, code, maxJsonDepth);
+        return nullptr;
+    }
+    auto document = std::make_unique<FormDocument>();
+    try {
+        FormReader(*document).readForm(root);
+    } catch (const StructureError &e) {
+        error = atPlace(where, e);
+        return nullptr;
+    }
+    return document;
+}
+
+} // namespace
+
+std::unique_ptr<FormDocument> parseForm(std::string_view text, std::string_view where, std::string &error)
+{
+    return parsePadded(text.data(), text.size(), false, where, error);
+}
+
+std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string &error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": cannot be opened: " + std::strerror(errno);
+        return nullptr;
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = path + ": not a regular file";
+        return nullptr;
+    }
+    if (std::size_t(status.st_size) > maxFormFileSize) {
+        error = path + ": " + std::to_string(status.st_size) + " bytes, too large to be a form file";
+        return nullptr;
+    }
+    simdjson::padded_string content(std::size_t(status.st_size));
+    std::size_t filled = 0;
+    while (filled < content.size()) {
+        const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = path + ": cannot be read: " + std::strerror(errno);
+            return nullptr;
+        }
+        if (got == 0) {
+            error = path + ": changed size while being read";
+            return nullptr;
+        }
+        filled += std::size_t(got);
+    }
+    return parsePadded(content.data(), content.size(), true, path, error);
+}
+
+} // namespace host

@@ -1,0 +1,189 @@
+#include <charconv>
+
+#include "forms/AtomicFile.h"
+#include "forms/FormDocument.h"
+#include "forms/JsonText.h"
+#include "forms/UIClasses.h"
+
+namespace host {
+
+namespace {
+
+// The fixed layout: two spaces an indent level, one member a line, members
+// in the order of docs/form-format.md, empty lists left out, link field
+// lists on one line. Recursion is bounded by FormDocument::maxObjectDepth.
+class FormWriter {
+public:
+    explicit FormWriter(const FormDocument &document) : m_document(document) {}
+
+    std::string write()
+    {
+        m_out.reserve(4096);
+        m_out += "{\n";
+        member(1, "corvaneForm");
+        m_out += "1";
+        text(1, "name", m_document.root().name);
+        text(1, "title", m_document.title);
+        number(1, "width", m_document.width);
+        number(1, "height", m_document.height);
+        if (!m_document.module.empty())
+            text(1, "module", m_document.module);
+        if (!m_document.dataModel.master.empty())
+            dataModel(1);
+        body(1, m_document.root());
+        m_out += "\n}\n";
+        return std::move(m_out);
+    }
+
+private:
+    void indent(int level) { m_out.append(std::size_t(level) * 2, ' '); }
+
+    // Starts a member: ends the line of the one before unless it opened the
+    // enclosing object.
+    void member(int level, std::string_view key)
+    {
+        if (m_out.back() != '\n')
+            m_out += ",\n";
+        indent(level);
+        m_out += '"';
+        m_out += key;
+        m_out += "\": ";
+    }
+
+    void text(int level, std::string_view key, std::string_view value)
+    {
+        member(level, key);
+        appendJsonString(m_out, value);
+    }
+
+    void number(int level, std::string_view key, int value)
+    {
+        member(level, key);
+        char digits[16];
+        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+        m_out.append(digits, end);
+    }
+
+    void close(int level, char bracket)
+    {
+        m_out += '\n';
+        indent(level);
+        m_out += bracket;
+    }
+
+    void textList(const std::vector<std::string> &values)
+    {
+        m_out += '[';
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i)
+                m_out += ", ";
+            appendJsonString(m_out, values[i]);
+        }
+        m_out += ']';
+    }
+
+    void dataModel(int level)
+    {
+        const DataModel &model = m_document.dataModel;
+        member(level, "dataModel");
+        m_out += "{\n";
+        text(level + 1, "master", model.master);
+        if (!model.details.empty()) {
+            member(level + 1, "details");
+            m_out += "[\n";
+            for (std::size_t i = 0; i < model.details.size(); ++i) {
+                const DetailLink &detail = model.details[i];
+                if (i)
+                    m_out += ",\n";
+                indent(level + 2);
+                m_out += "{\n";
+                text(level + 3, "table", detail.table);
+                member(level + 3, "link");
+                textList(detail.link);
+                member(level + 3, "masterLink");
+                textList(detail.masterLink);
+                close(level + 2, '}');
+            }
+            close(level + 1, ']');
+        }
+        close(level, '}');
+    }
+
+    // Properties, methods and the objects inside: what the form and every
+    // object have in common.
+    void body(int level, const FormObject &object)
+    {
+        if (!object.properties.empty()) {
+            member(level, "properties");
+            m_out += "{\n";
+            const UIClass &objectClass = m_document.uiClass(object.id);
+            for (const auto &[name, value] : object.properties) {
+                const PropertyType type = objectClass.properties[std::size_t(propertyIndex(objectClass, name))].type;
+                if (type == PropertyType::Integer || type == PropertyType::Logical) {
+                    member(level + 1, name);
+                    m_out += value;
+                } else {
+                    text(level + 1, name, value);
+                }
+            }
+            close(level, '}');
+        }
+        if (!object.methods.empty()) {
+            member(level, "methods");
+            m_out += "[\n";
+            for (std::size_t i = 0; i < object.methods.size(); ++i) {
+                if (i)
+                    m_out += ",\n";
+                indent(level + 1);
+                m_out += "{\n";
+                text(level + 2, "name", object.methods[i].name);
+                text(level + 2, "source", object.methods[i].source);
+                close(level + 1, '}');
+            }
+            close(level, ']');
+        }
+        if (!object.children.empty()) {
+            member(level, "objects");
+            m_out += "[\n";
+            for (std::size_t i = 0; i < object.children.size(); ++i) {
+                if (i)
+                    m_out += ",\n";
+                child(level + 1, m_document.object(object.children[i]));
+            }
+            close(level, ']');
+        }
+    }
+
+    void child(int level, const FormObject &object)
+    {
+        indent(level);
+        m_out += "{\n";
+        text(level + 1, "name", object.name);
+        text(level + 1, "class", object.objectClass);
+        if (m_document.uiClass(object.id).hasGeometry) {
+            number(level + 1, "x", object.x);
+            number(level + 1, "y", object.y);
+            number(level + 1, "width", object.width);
+            number(level + 1, "height", object.height);
+        }
+        body(level + 1, object);
+        close(level, '}');
+    }
+
+    const FormDocument &m_document;
+    std::string m_out;
+};
+
+} // namespace
+
+std::string serializeForm(const FormDocument &document)
+{
+    return FormWriter(document).write();
+}
+
+bool writeFormFile(const std::string &path, const FormDocument &document, std::string &error)
+{
+    return replaceFileAtomically(path, serializeForm(document), error);
+}
+
+} // namespace host

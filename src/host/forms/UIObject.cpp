@@ -1,0 +1,95 @@
+#include "host/Forms.h"
+
+#include "forms/FormInstance.h"
+#include "forms/Names.h"
+#include "host/HostError.h"
+
+namespace host {
+
+namespace {
+
+FormDocument &attachedDocument(const UIObject &object)
+{
+    if (!object.isAssigned())
+        throw HostError("the object handle is not attached to an object of an open form");
+    return object.form()->document;
+}
+
+} // namespace
+
+UIObject::UIObject() = default;
+UIObject::UIObject(std::shared_ptr<FormInstance> form, int objectId) : m_form(std::move(form)), m_id(objectId) {}
+
+bool UIObject::attach(const Form &form, std::string_view name)
+{
+    m_form.reset();
+    m_id = -1;
+    if (!form.isAssigned()) {
+        setLastError("the form is not open");
+        return false;
+    }
+    try {
+        const int id = form.instance()->document.find(name);
+        if (id < 0) {
+            setLastError(form.fileName() + ": no object " + inQuotes(name));
+            return false;
+        }
+        m_form = form.instance();
+        m_id = id;
+        return true;
+    } catch (const HostError &e) {
+        setLastError(e.what());
+        return false;
+    }
+}
+
+bool UIObject::isAssigned() const
+{
+    return m_form && !m_form->closed && m_form->document.contains(m_id);
+}
+
+UIObject UIObject::object(std::string_view nameOrPath) const
+{
+    const int id = attachedDocument(*this).find(nameOrPath, m_id);
+    if (id < 0)
+        throw HostError(path() + ": no object " + inQuotes(nameOrPath) + " inside");
+    return UIObject(m_form, id);
+}
+
+std::string UIObject::name() const
+{
+    return attachedDocument(*this).object(m_id).name;
+}
+
+void UIObject::setName(std::string_view newName)
+{
+    attachedDocument(*this).rename(m_id, newName);
+}
+
+std::string UIObject::objectClass() const
+{
+    return attachedDocument(*this).object(m_id).objectClass;
+}
+
+std::string UIObject::path() const
+{
+    return attachedDocument(*this).path(m_id);
+}
+
+std::string UIObject::methodGet(std::string_view method) const
+{
+    const Method *found = attachedDocument(*this).method(m_id, method);
+    return found ? found->source : std::string();
+}
+
+void UIObject::methodDelete(std::string_view method)
+{
+    attachedDocument(*this).deleteMethod(m_id, method);
+}
+
+void UIObject::methodSet(std::string_view method, std::string_view text)
+{
+    attachedDocument(*this).setMethod(m_id, method, text);
+}
+
+} // namespace host

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+std::string readFile(const std::string &path);
+// Names of the directory's entries, sorted.
+std::vector<std::string> directoryEntries(const std::string &dir);
+
+// A temporary directory for form files, removed with everything in it.
+class FormFileTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string path(std::string_view name) const { return m_dir + "/" + std::string(name); }
+    void writeBytes(std::string_view name, std::string_view bytes) const;
+    std::string readBytes(std::string_view name) const;
+    std::vector<std::string> entries() const { return directoryEntries(m_dir); }
+    const std::string &dir() const { return m_dir; }
+
+private:
+    std::string m_dir;
+};
+
+// A form in the fixed layout, as the host writes it: a data model, methods
+// with tabs, CRLF line ends, quotes, backslashes and non-ASCII text, every
+// class and every kind of property value.
+extern const std::string_view canonicalForm;
