@@ -13,10 +13,11 @@ bool writeSampleForm(const std::string &path, const SampleForm &form, std::strin
     document.dataModel.master = form.masterTable;
 
     std::vector<int> ids(form.objects.size(), 0);
-    host::FormObject &root = document.root();
-    root.name = form.objects[0].name;
+    document.rename(0, form.objects[0].name);
+    std::vector<host::Method> formMethods;
     for (const SampleMethod &method : form.objects[0].methods)
-        root.methods.push_back({method.name, method.source});
+        formMethods.push_back({method.name, method.source});
+    document.replaceMethods(0, std::move(formMethods));
     for (std::size_t i = 1; i < form.objects.size(); ++i) {
         const SampleObject &sample = form.objects[i];
         host::FormObject object;

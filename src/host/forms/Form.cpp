@@ -54,14 +54,13 @@ bool Form::close()
 {
     if (!isAssigned())
         return notOpen();
-    FormInstance &instance = *m_instance;
-    if (instance.running && runningFormCloser()) {
-        if (!runningFormCloser()(instance))
+    if (m_instance->running && runningFormCloser()) {
+        if (!runningFormCloser()(m_instance))
             return false;
     } else {
-        instance.running.reset();
+        m_instance->running.reset();
     }
-    instance.closed = true;
+    m_instance->closed = true;
     m_instance.reset();
     return true;
 }

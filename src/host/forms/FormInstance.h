@@ -25,14 +25,17 @@ struct FormInstance {
     // Null for a design. A shared_ptr so that this header needs no
     // definition of RunningForm (its deleter travels with the pointer).
     std::shared_ptr<RunningForm> running;
-    // Set by close; every handle on the form is then unassigned.
+    // Set when the form closes (by Form::close, or by the runtime when it
+    // closes a running form some other way): every handle on the form is
+    // then unassigned.
     bool closed = false;
 };
 
 // Closes a running form the runtime's way (its close event, its window).
-// Answers true when the form closed. Form::close calls it for a running form
-// and marks the instance closed when it answers true.
-using RunningFormCloser = std::function<bool(FormInstance &)>;
+// Answers true when the form closed. Form::close calls the closer registered
+// here for a running form, then marks the instance closed; with none
+// registered it drops the running state.
+using RunningFormCloser = std::function<bool(const std::shared_ptr<FormInstance> &)>;
 void setRunningFormCloser(RunningFormCloser closer);
 
 } // namespace host

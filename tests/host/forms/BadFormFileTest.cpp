@@ -43,6 +43,8 @@ struct BadFile {
     std::string bytes;
     // Each must appear in the message, after the file's path and ": ".
     std::vector<std::string> says;
+
+    friend void PrintTo(const BadFile &c, std::ostream *out) { *out << c.name; }
 };
 
 class BadFormFile : public FormFileTest, public ::testing::WithParamInterface<BadFile> {};

@@ -49,6 +49,8 @@ struct FindCase {
     const char *query;
     const char *within; // path of the object searched in, "" for the form
     const char *found;  // path of the object found, "" for none
+
+    friend void PrintTo(const FindCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class FindObject : public ::testing::TestWithParam<FindCase> {};
@@ -125,6 +127,8 @@ struct RenameCase {
     const char *object;
     std::string newName;
     bool accepted;
+
+    friend void PrintTo(const RenameCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class RenameObject : public ::testing::TestWithParam<RenameCase> {};
