@@ -1,8 +1,10 @@
 #include "host/Forms.h"
 
+#include "forms/FormFileName.h"
 #include "forms/FormInstance.h"
-#include "forms/Names.h"
+#include "forms/JsonText.h"
 #include "host/HostError.h"
+#include "tables/TableWriter.h"
 
 namespace host {
 
@@ -38,6 +40,24 @@ bool Form::isAssigned() const
     return m_instance && !m_instance->closed;
 }
 
+bool Form::load(std::string_view form)
+{
+    m_instance.reset();
+    std::string error;
+    const std::string file = findFormFile(form, error);
+    if (file.empty()) {
+        setLastError(error);
+        return false;
+    }
+    std::unique_ptr<FormDocument> document = readFormFile(file, error);
+    if (!document) {
+        setLastError(error);
+        return false;
+    }
+    m_instance = std::make_shared<FormInstance>(std::move(*document), file);
+    return true;
+}
+
 bool Form::save()
 {
     if (!isAssigned())
@@ -63,6 +83,49 @@ bool Form::close()
     m_instance->closed = true;
     m_instance.reset();
     return true;
+}
+
+// The listings key their records on the object's path (unique in a form)
+// and the method's name, so every record's key is unique.
+
+bool Form::enumSource(std::string_view table, bool withObjects)
+{
+    if (!isAssigned())
+        return notOpen();
+    const FormDocument &document = m_instance->document;
+    tables::TableWriter writer;
+    if (!writer.begin(table, {{"Object", "A128"}, {"MethodName", "A128"}, {"Source", "M64"}},
+                      {"Object", "MethodName"}))
+        return false;
+    std::vector<std::string> row(3);
+    for (int id : withObjects ? document.walk() : std::vector<int>{0}) {
+        const FormObject &object = document.object(id);
+        if (object.methods.empty())
+            continue;
+        row[0] = document.path(id);
+        for (const Method &method : object.methods) {
+            row[1] = method.name;
+            row[2] = method.source;
+            if (!writer.addRow(row))
+                return false;
+        }
+    }
+    return writer.commit();
+}
+
+bool Form::enumUIObjectNames(std::string_view table)
+{
+    if (!isAssigned())
+        return notOpen();
+    const FormDocument &document = m_instance->document;
+    tables::TableWriter writer;
+    if (!writer.begin(table, {{"ObjectName", "A128"}, {"ObjectClass", "A32"}}, {"ObjectName"}))
+        return false;
+    for (int id : document.walk()) {
+        if (!writer.addRow({document.path(id), document.object(id).objectClass}))
+            return false;
+    }
+    return writer.commit();
 }
 
 UIObject Form::object(std::string_view nameOrPath) const

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "forms/Names.h"
+#include "forms/JsonText.h"
 #include "forms/UIClasses.h"
+#include "tables/FilePaths.h"
 #include "host/HostError.h"
 
 namespace host {
@@ -115,16 +116,16 @@ int FormDocument::find(std::string_view nameOrPath, int within) const
             if (at == within)
                 return false;
             at = m_objects[std::size_t(at)].parent;
-            if (!sameName(m_objects[std::size_t(at)].name, parts[i]))
+            if (!tables::equalsIgnoringCase(m_objects[std::size_t(at)].name, parts[i]))
                 return false;
         }
         return true;
     };
     std::vector<int> matches;
-    if (within == 0 && parts.size() == 1 && sameName(root().name, parts[0]))
+    if (within == 0 && parts.size() == 1 && tables::equalsIgnoringCase(root().name, parts[0]))
         matches.push_back(0);
     for (int id : walk(within)) {
-        if (id != within && sameName(m_objects[std::size_t(id)].name, parts.back())
+        if (id != within && tables::equalsIgnoringCase(m_objects[std::size_t(id)].name, parts.back())
             && ancestorsMatch(id, parts.size() - 1))
             matches.push_back(id);
     }
@@ -154,7 +155,7 @@ bool FormDocument::nameTaken(int id, std::string_view name) const
     const FormObject &target = object(id);
     if (target.parent == -1) {
         return std::any_of(target.children.begin(), target.children.end(),
-                           [&](int child) { return sameName(m_objects[std::size_t(child)].name, name); });
+                           [&](int child) { return tables::equalsIgnoringCase(m_objects[std::size_t(child)].name, name); });
     }
     return nameTakenUnder(target.parent, id, name);
 }
@@ -162,9 +163,9 @@ bool FormDocument::nameTaken(int id, std::string_view name) const
 bool FormDocument::nameTakenUnder(int parent, int except, std::string_view name) const
 {
     const std::vector<int> &siblings = object(parent).children;
-    return (parent == 0 && sameName(root().name, name))
+    return (parent == 0 && tables::equalsIgnoringCase(root().name, name))
            || std::any_of(siblings.begin(), siblings.end(), [&](int other) {
-                  return other != except && sameName(m_objects[std::size_t(other)].name, name);
+                  return other != except && tables::equalsIgnoringCase(m_objects[std::size_t(other)].name, name);
               });
 }
 
@@ -291,7 +292,7 @@ void FormDocument::setGeometry(int id, int x, int y, int width, int height)
 const Method *FormDocument::method(int id, std::string_view name) const
 {
     for (const Method &method : object(id).methods) {
-        if (sameName(method.name, name))
+        if (tables::equalsIgnoringCase(method.name, name))
             return &method;
     }
     return nullptr;
@@ -305,7 +306,7 @@ void FormDocument::setMethod(int id, std::string_view name, std::string_view sou
         throw HostError("method source cannot hold a NUL character");
     auto &methods = mutableObject(id).methods;
     for (Method &method : methods) {
-        if (sameName(method.name, name)) {
+        if (tables::equalsIgnoringCase(method.name, name)) {
             method.source = std::string(source);
             return;
         }
@@ -316,7 +317,7 @@ void FormDocument::setMethod(int id, std::string_view name, std::string_view sou
 bool FormDocument::deleteMethod(int id, std::string_view name)
 {
     auto &methods = mutableObject(id).methods;
-    auto at = std::find_if(methods.begin(), methods.end(), [&](const Method &m) { return sameName(m.name, name); });
+    auto at = std::find_if(methods.begin(), methods.end(), [&](const Method &m) { return tables::equalsIgnoringCase(m.name, name); });
     if (at == methods.end())
         return false;
     methods.erase(at);
@@ -338,7 +339,7 @@ void FormDocument::checkMethods(const std::vector<Method> &methods)
         if (method.source.find('\0') != std::string::npos)
             throw HostError("the method " + inQuotes(method.name) + " holds a NUL character");
         for (std::size_t j = 0; j < i; ++j) {
-            if (sameName(methods[j].name, method.name))
+            if (tables::equalsIgnoringCase(methods[j].name, method.name))
                 throw HostError("the method " + inQuotes(method.name) + " is given twice");
         }
     }

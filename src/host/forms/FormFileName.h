@@ -8,9 +8,8 @@ namespace host {
 // The path of the form file that a form's name means, as Form::load takes
 // it: alias notation (":APP:ORDERS.FSL"), a path or a bare name (the working
 // directory). A name without an extension means NAME.FSL, else NAME.FDL.
-// When the exact file does not exist, the one file whose name differs only
-// in letter case is taken. "" with the reason in `error` when there is none
-// (or more than one).
+// When the exact file does not exist, a file whose name differs only in
+// letter case is taken. "" with the reason in `error` when there is none.
 std::string findFormFile(std::string_view form, std::string &error);
 
 } // namespace host

@@ -13,7 +13,8 @@ struct RunningForm;
 
 // One form the host holds, shared by every Form and UIObject handle on it:
 // a design opened with load, or a running form (then `running` is set).
-struct FormInstance {
+class FormInstance {
+public:
     FormInstance(FormDocument document, std::string fileName)
         : document(std::move(document)), fileName(std::move(fileName))
     {

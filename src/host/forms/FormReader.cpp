@@ -12,7 +12,7 @@
 
 #include "forms/FormDocument.h"
 #include "forms/JsonFault.h"
-#include "forms/Names.h"
+#include "forms/JsonText.h"
 #include "forms/UIClasses.h"
 #include "host/HostError.h"
 

@@ -45,4 +45,20 @@ void appendJsonString(std::string &out, std::string_view text)
     out.push_back('"');
 }
 
+std::string inQuotes(std::string_view text, std::size_t limit)
+{
+    std::string result;
+    if (text.size() <= limit) {
+        appendJsonString(result, text);
+        return result;
+    }
+    // Cut on a character boundary so that the message stays UTF-8.
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    appendJsonString(result, text.substr(0, cut));
+    result.insert(result.size() - 1, "...");
+    return result;
+}
+
 } // namespace host

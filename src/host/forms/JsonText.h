@@ -9,4 +9,8 @@ namespace host {
 // characters escaped, everything else (UTF-8 included) as it stands.
 void appendJsonString(std::string &out, std::string_view text);
 
+// The text quoted for a message, JSON-escaped and cut after `limit` bytes, so
+// that a name read from a damaged file cannot garble the message.
+std::string inQuotes(std::string_view text, std::size_t limit = 80);
+
 } // namespace host

@@ -1,7 +1,7 @@
 #include "host/Forms.h"
 
 #include "forms/FormInstance.h"
-#include "forms/Names.h"
+#include "forms/JsonText.h"
 #include "host/HostError.h"
 
 namespace host {

@@ -7,11 +7,7 @@ namespace {
 
 std::string replaced(std::string_view from, std::string_view to)
 {
-    std::string text(canonicalForm);
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos)
-        throw std::logic_error("not in the sample form: " + std::string(from));
-    return text.replace(at, from.size(), to);
+    return ::replaced(std::string(canonicalForm), from, to);
 }
 
 std::string minimal(std::string_view members)

@@ -1,5 +1,8 @@
 #include "FormFixture.h"
 
+#include "host/Aliases.h"
+#include "tables/TableFileCache.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +13,14 @@ void FormFileTest::SetUp()
     std::string pattern = (std::filesystem::temp_directory_path() / "corvane-forms-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     m_dir = pattern;
+    host::AliasConfig::instance().clear();
+    host::AliasConfig::instance().setOverride("APP", m_dir);
 }
 
 void FormFileTest::TearDown()
 {
+    host::tables::TableFileCache::instance().releaseIdle();
+    host::AliasConfig::instance().clear();
     std::error_code ignored;
     std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ignored);
     std::filesystem::remove_all(m_dir, ignored);
@@ -46,6 +53,15 @@ std::string readFile(const std::string &path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+std::string replaced(std::string text, std::string_view from, std::string_view to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << "not in the text: " << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
 }
 
 const std::string_view canonicalForm = R"({

@@ -10,7 +10,12 @@ std::string readFile(const std::string &path);
 // Names of the directory's entries, sorted.
 std::vector<std::string> directoryEntries(const std::string &dir);
 
-// A temporary directory for form files, removed with everything in it.
+// The text with the first `from` replaced by `to`; a test failure when the
+// text does not hold `from`.
+std::string replaced(std::string text, std::string_view from, std::string_view to);
+
+// A temporary directory for form files, the alias APP, removed with
+// everything in it.
 class FormFileTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -20,15 +20,6 @@ std::unique_ptr<FormDocument> parsed(std::string_view text)
     return document;
 }
 
-std::string replaced(std::string text, std::string_view from, std::string_view to)
-{
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 TEST(FormRoundTrip, ParseThenSerializeGivesTheSameBytes)
 {
     auto document = parsed(canonicalForm);
