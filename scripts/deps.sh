@@ -4,7 +4,7 @@ corvane_packages=(
   cmake ninja-build g++ pkg-config
   libsqlite3-dev sqlite3
   nlohmann-json3-dev libsimdjson-dev
-  qt6-base-dev libfontconfig-dev fontconfig fonts-dejavu-core
+  qt6-base-dev qt6-base-private-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libcap2-bin util-linux xvfb xauth
 )

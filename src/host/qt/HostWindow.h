@@ -1,0 +1,79 @@
+#pragma once
+
+#include "qt/PixelScale.h"
+
+#include <QList>
+#include <QMainWindow>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace host::qt {
+
+// The host's main window: its own menu bar (open a form, open a table, the
+// open windows, exit, about), the speedbar with the same commands, the status
+// line, and the open forms as child windows of its workspace.
+class HostWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr const char *title = "Corvane Host";
+
+    explicit HostWindow(QWidget *parent = nullptr);
+
+    QMdiArea *workspace() const { return m_workspace; }
+    QToolBar *speedBar() const { return m_speedBar; }
+    PixelScale scale() const { return PixelScale::of(this); }
+
+    // A form's child window, placed and sized in twips within the workspace.
+    void placeChild(QMdiSubWindow *child, Twips x, Twips y, Twips width, Twips height);
+
+    // The menu bar of the active form replaces the host's until showHostMenu.
+    // The actions stay owned by the caller.
+    void showFormMenu(const QList<QAction *> &entries);
+    void showHostMenu();
+    bool isHostMenuShown() const { return m_hostMenuShown; }
+    QList<QAction *> hostMenuEntries() const;
+
+    void setSpeedBarShown(bool shown);
+    void showStatus(const QString &text);
+
+    // The commands of the menu bar and the speedbar, for the front end and
+    // for tests that use them without the file dialog.
+    QAction *openFormAction() const { return m_openForm; }
+    QAction *openTableAction() const { return m_openTable; }
+    QAction *exitAction() const { return m_exit; }
+    QAction *aboutAction() const { return m_about; }
+    QMenu *windowMenu() const { return m_windowMenu; }
+
+signals:
+    void openFormRequested(const QString &file);
+    void openTableRequested(const QString &file);
+
+private:
+    void createActions();
+    void createMenus();
+    void createSpeedBar();
+    void chooseForm();
+    void chooseTable();
+    void fillWindowMenu();
+    void showAbout();
+
+    QMdiArea *m_workspace;
+    QToolBar *m_speedBar = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QAction *m_openForm = nullptr;
+    QAction *m_openTable = nullptr;
+    QAction *m_exit = nullptr;
+    QAction *m_about = nullptr;
+    QAction *m_cascade = nullptr;
+    QAction *m_tile = nullptr;
+    bool m_hostMenuShown = true;
+};
+
+} // namespace host::qt

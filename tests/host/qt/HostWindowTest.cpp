@@ -1,0 +1,121 @@
+#include "qt/HostWindow.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace host::qt {
+namespace {
+
+QStringList entryTexts(const QMenuBar *bar)
+{
+    QStringList texts;
+    for (const QAction *entry : bar->actions())
+        texts << entry->text();
+    return texts;
+}
+
+class HostWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    HostWindow m_window;
+};
+
+TEST_F(HostWindowTest, HasItsOwnNameMenusAndSpeedBar)
+{
+    EXPECT_EQ(m_window.windowTitle(), "Corvane Host");
+    EXPECT_EQ(entryTexts(m_window.menuBar()), QStringList({"&File", "&Window", "&Help"}));
+    // The speedbar offers the menu bar's commands.
+    for (QAction *command : {m_window.openFormAction(), m_window.openTableAction(),
+                             m_window.exitAction(), m_window.aboutAction(),
+                             m_window.windowMenu()->menuAction()})
+        EXPECT_TRUE(m_window.speedBar()->actions().contains(command))
+            << command->text().toStdString();
+    EXPECT_TRUE(m_window.speedBar()->isVisible());
+}
+
+TEST_F(HostWindowTest, FormMenuReplacesHostMenuUntilRestored)
+{
+    QMenu functions("&Functions");
+    QAction *catalog = functions.addAction("Catalog &Components");
+    QAction quit("&Quit");
+    QSignalSpy quitChosen(&quit, &QAction::triggered);
+
+    m_window.showFormMenu({functions.menuAction(), &quit});
+    EXPECT_FALSE(m_window.isHostMenuShown());
+    EXPECT_EQ(entryTexts(m_window.menuBar()), QStringList({"&Functions", "&Quit"}));
+
+    // A command on the bar itself answers its Alt+letter accelerator.
+    QTest::keyClick(&m_window, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(quitChosen.count(), 1);
+
+    m_window.showHostMenu();
+    EXPECT_TRUE(m_window.isHostMenuShown());
+    EXPECT_EQ(entryTexts(m_window.menuBar()), QStringList({"&File", "&Window", "&Help"}));
+    // The form's actions outlive the swap.
+    EXPECT_EQ(catalog->text(), "Catalog &Components");
+    QTest::keyClick(&m_window, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(quitChosen.count(), 1);
+}
+
+TEST_F(HostWindowTest, PlacesChildWindowsInTwips)
+{
+    QMdiSubWindow *child = m_window.workspace()->addSubWindow(new QWidget);
+    child->show();
+    m_window.placeChild(child, Twips(720), Twips(720), Twips(8100), Twips(4500));
+    const PixelScale scale = m_window.scale();
+    EXPECT_EQ(child->geometry(), QRect(scale.toPixelsX(Twips(720)), scale.toPixelsY(Twips(720)),
+                                       scale.toPixelsX(Twips(8100)),
+                                       scale.toPixelsY(Twips(4500))));
+}
+
+TEST_F(HostWindowTest, WindowMenuListsAndActivatesOpenWindows)
+{
+    auto addChild = [this](const QString &title) {
+        auto *content = new QWidget;
+        content->setWindowTitle(title);
+        QMdiSubWindow *child = m_window.workspace()->addSubWindow(content);
+        child->show();
+        return child;
+    };
+    QMdiSubWindow *orders = addChild("Orders & Lines");
+    addChild("Help");
+
+    emit m_window.windowMenu()->aboutToShow();
+    QAction *ordersEntry = nullptr;
+    for (QAction *entry : m_window.windowMenu()->actions())
+        if (entry->text() == "&1 Orders && Lines")
+            ordersEntry = entry;
+    ASSERT_NE(ordersEntry, nullptr);
+    ordersEntry->trigger();
+    EXPECT_EQ(m_window.workspace()->activeSubWindow(), orders);
+}
+
+TEST_F(HostWindowTest, SpeedBarAndStatusLine)
+{
+    m_window.setSpeedBarShown(false);
+    EXPECT_FALSE(m_window.speedBar()->isVisible());
+    m_window.setSpeedBarShown(true);
+    EXPECT_TRUE(m_window.speedBar()->isVisible());
+
+    m_window.showStatus("Getting Forms");
+    EXPECT_EQ(m_window.statusBar()->currentMessage(), "Getting Forms");
+    m_window.showStatus("");
+    EXPECT_EQ(m_window.statusBar()->currentMessage(), "Ready");
+}
+
+} // namespace
+} // namespace host::qt
