@@ -41,6 +41,9 @@ void HostWindow::createActions()
     m_openTable->setStatusTip(tr("Show a table's records"));
     connect(m_openTable, &QAction::triggered, this, &HostWindow::chooseTable);
 
+    m_closeForm = new QAction(tr("&Close"), this);
+    m_closeForm->setStatusTip(tr("Close the active form"));
+
     m_exit = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("E&xit"), this);
     m_exit->setShortcut(QKeySequence::Quit);
     m_exit->setStatusTip(tr("Close every form and leave the host"));
@@ -62,6 +65,7 @@ void HostWindow::createMenus()
     m_fileMenu = new QMenu(tr("&File"), this);
     m_fileMenu->addAction(m_openForm);
     m_fileMenu->addAction(m_openTable);
+    m_fileMenu->addAction(m_closeForm);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exit);
 

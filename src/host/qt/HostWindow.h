@@ -45,6 +45,7 @@ public:
     // for tests that use them without the file dialog.
     QAction *openFormAction() const { return m_openForm; }
     QAction *openTableAction() const { return m_openTable; }
+    QAction *closeFormAction() const { return m_closeForm; }
     QAction *exitAction() const { return m_exit; }
     QAction *aboutAction() const { return m_about; }
     QMenu *windowMenu() const { return m_windowMenu; }
@@ -69,6 +70,7 @@ private:
     QMenu *m_helpMenu = nullptr;
     QAction *m_openForm = nullptr;
     QAction *m_openTable = nullptr;
+    QAction *m_closeForm = nullptr;
     QAction *m_exit = nullptr;
     QAction *m_about = nullptr;
     QAction *m_cascade = nullptr;

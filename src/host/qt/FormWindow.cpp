@@ -1,0 +1,231 @@
+#include "qt/FormWindow.h"
+
+#include "qt/FieldView.h"
+#include "qt/Guard.h"
+#include "qt/HostColors.h"
+#include "qt/PixelScale.h"
+#include "qt/ShapeView.h"
+#include "qt/TableFrameView.h"
+
+#include "forms/FormDocument.h"
+#include "runtime/Session.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace host::qt {
+
+namespace {
+Qt::Alignment alignmentOf(const std::string &alignment)
+{
+    if (alignment == "center")
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    if (alignment == "right")
+        return Qt::AlignRight | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+void paintBackground(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    if (color.isValid())
+        palette.setColor(widget->backgroundRole(), color);
+    else if (widget->parentWidget())
+        palette.setColor(widget->backgroundRole(),
+                         widget->parentWidget()->palette().color(widget->backgroundRole()));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(color.isValid());
+}
+} // namespace
+
+FormWindow::FormWindow(Form form, const PixelScale &scale, QWidget *parent)
+    : QWidget(parent), m_form(std::move(form)), m_pages(new QStackedWidget(this))
+{
+    setWindowTitle(QString::fromStdString(m_form.title()));
+    const FormDocument &document = Session::instance().document(m_form);
+    const FormObject &root = document.object(0);
+    m_pages->setGeometry(0, 0, scale.toPixelsX(Twips(root.width ? root.width : document.width)),
+                         scale.toPixelsY(Twips(root.height ? root.height : document.height)));
+    for (int child : root.children) {
+        const FormObject &object = document.object(child);
+        if (object.objectClass == "Page") {
+            auto *page = new QWidget;
+            page->setObjectName(QString::fromStdString(object.name));
+            m_pages->addWidget(page);
+            m_widgets[child] = page;
+            for (int inner : object.children)
+                build(inner, page, scale);
+        } else {
+            build(child, this, scale);
+        }
+    }
+    refreshAll();
+}
+
+void FormWindow::build(int id, QWidget *parent, const PixelScale &scale)
+{
+    const FormDocument &document = Session::instance().document(m_form);
+    const FormObject &object = document.object(id);
+    QWidget *widget = createWidget(object, parent, scale);
+    widget->setObjectName(QString::fromStdString(object.name));
+    widget->setGeometry(
+        scale.toPixels(Twips(object.x), Twips(object.y), Twips(object.width), Twips(object.height)));
+    m_widgets[id] = widget;
+    // A table frame's fields are its columns, drawn by the frame.
+    if (object.objectClass == "TableFrame")
+        return;
+    for (int child : object.children)
+        build(child, widget, scale);
+}
+
+QWidget *FormWindow::createWidget(const FormObject &object, QWidget *parent,
+                                  const PixelScale &scale)
+{
+    const FormDocument &document = Session::instance().document(m_form);
+    const std::string &type = object.objectClass;
+    if (type == "Box") {
+        auto *box = new QFrame(parent);
+        box->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return box;
+    }
+    if (type == "Text") {
+        auto *text = new QLabel(QString::fromStdString(document.property(object.id, "caption")),
+                                parent);
+        text->setAlignment(alignmentOf(document.property(object.id, "alignment")));
+        return text;
+    }
+    if (type == "Field") {
+        auto *field = new FieldView(m_form, object, parent);
+        m_fields[object.id] = field;
+        return field;
+    }
+    if (type == "Button") {
+        auto *button =
+            new QPushButton(QString::fromStdString(document.property(object.id, "caption")), parent);
+        connect(button, &QPushButton::clicked, this, [form = m_form, id = object.id] {
+            guarded([&] { Session::instance().press(form, id); });
+        });
+        return button;
+    }
+    if (type == "TableFrame") {
+        auto *frame = new TableFrameView(m_form, object.id, scale, parent);
+        m_frames[object.id] = frame;
+        return frame;
+    }
+    return new ShapeView(QString::fromStdString(type), parent);
+}
+
+QWidget *FormWindow::objectWidget(int id) const
+{
+    const auto found = m_widgets.find(id);
+    return found == m_widgets.end() ? nullptr : found->second;
+}
+
+QWidget *FormWindow::objectWidget(std::string_view nameOrPath) const
+{
+    const int id = Session::instance().document(m_form).find(nameOrPath);
+    return id < 0 ? nullptr : objectWidget(id);
+}
+
+int FormWindow::currentPage() const
+{
+    return m_pages->currentIndex() + 1;
+}
+
+int FormWindow::pageCount() const
+{
+    return m_pages->count();
+}
+
+void FormWindow::apply(const Change &change)
+{
+    switch (change.kind) {
+    case Change::Kind::Value:
+        refreshValue(change.objectId);
+        break;
+    case Change::Kind::Color:
+        refreshColor(change.objectId);
+        break;
+    case Change::Kind::Page:
+        showCurrentPage();
+        break;
+    case Change::Kind::Rows:
+        refreshRows(change.objectId);
+        break;
+    case Change::Kind::Edit:
+        for (auto &[id, frame] : m_frames)
+            frame->refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void FormWindow::refreshAll()
+{
+    for (auto &[id, field] : m_fields)
+        field->refreshValue();
+    for (auto &[id, widget] : m_widgets)
+        refreshColor(id);
+    for (auto &[id, frame] : m_frames)
+        frame->refresh();
+    showCurrentPage();
+}
+
+void FormWindow::refreshValue(int id)
+{
+    if (const auto field = m_fields.find(id); field != m_fields.end()) {
+        field->second->refreshValue();
+        return;
+    }
+    // A field bound to a table shows its record; a new record changes them
+    // all, and the frame whose column it is shows the new value.
+    if (id < 0 || m_widgets.find(id) == m_widgets.end()) {
+        for (auto &[fieldId, field] : m_fields)
+            field->refreshValue();
+        for (auto &[frameId, frame] : m_frames)
+            frame->refresh();
+    }
+}
+
+void FormWindow::refreshColor(int id)
+{
+    if (const auto field = m_fields.find(id); field != m_fields.end()) {
+        field->second->refreshColor();
+        return;
+    }
+    if (const auto frame = m_frames.find(id); frame != m_frames.end()) {
+        frame->second->refreshColor();
+        return;
+    }
+    QWidget *widget = objectWidget(id);
+    if (!widget)
+        return;
+    guarded([&] { paintBackground(widget, toQColor(Session::instance().color(m_form, id))); });
+}
+
+void FormWindow::refreshRows(int id)
+{
+    if (const auto frame = m_frames.find(id); frame != m_frames.end()) {
+        frame->second->refresh();
+    } else {
+        for (auto &[frameId, shown] : m_frames)
+            shown->refresh();
+    }
+    // Fields bound to the frame's table follow its current record.
+    for (auto &[fieldId, field] : m_fields)
+        field->refreshValue();
+}
+
+void FormWindow::showCurrentPage()
+{
+    guarded([&] {
+        const int page = Session::instance().state(m_form).page;
+        if (page >= 1 && page <= m_pages->count())
+            m_pages->setCurrentIndex(page - 1);
+    });
+}
+
+} // namespace host::qt

@@ -1,0 +1,200 @@
+#include "qt/QtFrontEnd.h"
+
+#include "qt/FormMenu.h"
+#include "qt/FormSubWindow.h"
+#include "qt/FormWindow.h"
+#include "qt/Guard.h"
+#include "qt/HostWindow.h"
+#include "qt/QtDesktop.h"
+
+#include "runtime/Session.h"
+
+#include "host/Desktop.h"
+#include "host/HostError.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+
+namespace host::qt {
+
+QtFrontEnd::QtFrontEnd()
+    : m_window(std::make_unique<HostWindow>()),
+      m_desktop(std::make_unique<QtDesktop>(m_window.get())), m_previousDesktop(&host::desktop())
+{
+    setDesktop(m_desktop.get());
+    m_subscription = Session::instance().subscribe([this](const Change &change) {
+        // A change is told while the core is busy; drawing it must not throw
+        // back into the core.
+        guarded([&] { apply(change); });
+    });
+    m_window->installEventFilter(this);
+    connect(m_window.get(), &HostWindow::openFormRequested, this, &QtFrontEnd::openForm);
+    connect(m_window.get(), &HostWindow::openTableRequested, this, &QtFrontEnd::openTable);
+    connect(m_window->closeFormAction(), &QAction::triggered, this,
+            [] { guarded([] { Session::instance().chooseMenu("&Close"); }); });
+    connect(m_window->workspace(), &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow *child) { userActivated(qobject_cast<FormSubWindow *>(child)); });
+    m_window->setSpeedBarShown(Session::instance().isSpeedBarShown());
+    followMenuBar();
+}
+
+QtFrontEnd::~QtFrontEnd()
+{
+    Session::instance().unsubscribe(m_subscription);
+    if (&host::desktop() == m_desktop.get())
+        setDesktop(m_previousDesktop);
+    m_window->removeEventFilter(this);
+    m_window->showHostMenu();
+}
+
+FormSubWindow *QtFrontEnd::subWindow(const Form &form) const
+{
+    const auto found = m_windows.find(form.instance().get());
+    return found == m_windows.end() ? nullptr : found->second.data();
+}
+
+FormWindow *QtFrontEnd::formWindow(const Form &form) const
+{
+    FormSubWindow *child = subWindow(form);
+    return child ? child->formWindow() : nullptr;
+}
+
+void QtFrontEnd::openForm(const QString &file)
+{
+    guarded([&] {
+        if (Session::instance().openForm(file.toStdString(), WinStyleDefault) ==
+            Session::OpenOutcome::Failed)
+            m_desktop->message(MessageKind::Stop, "Open Form", lastError());
+    });
+}
+
+void QtFrontEnd::openTable(const QString &file)
+{
+    guarded([&] {
+        const int view = m_desktop->openTableView(file.toStdString(),
+                                                  QFileInfo(file).fileName().toStdString());
+        if (view < 0) {
+            m_desktop->message(MessageKind::Stop, "Open Table", lastError());
+            return;
+        }
+        m_desktop->waitTableView(view);
+    });
+}
+
+void QtFrontEnd::apply(const Change &change)
+{
+    Session &session = Session::instance();
+    switch (change.kind) {
+    case Change::Kind::FormOpened:
+    case Change::Kind::Shown:
+        if (session.isShown(change.form))
+            ensureWindow(change.form);
+        break;
+    case Change::Kind::FormClosed:
+        removeWindow(change.form);
+        break;
+    case Change::Kind::Activated:
+        followActiveForm();
+        break;
+    case Change::Kind::Geometry:
+        place(change.form);
+        break;
+    case Change::Kind::MenuBar:
+        followMenuBar();
+        break;
+    case Change::Kind::SpeedBar:
+        m_window->setSpeedBarShown(session.isSpeedBarShown());
+        break;
+    default:
+        if (FormWindow *shown = formWindow(change.form))
+            shown->apply(change);
+        break;
+    }
+}
+
+FormSubWindow *QtFrontEnd::ensureWindow(const Form &form)
+{
+    if (FormSubWindow *existing = subWindow(form))
+        return existing;
+    auto *content = new FormWindow(form, m_window->scale());
+    auto *child = new FormSubWindow(content);
+    m_window->workspace()->addSubWindow(child);
+    m_windows[form.instance().get()] = child;
+    place(form);
+    m_following = true;
+    child->show();
+    m_following = false;
+    followActiveForm();
+    return child;
+}
+
+void QtFrontEnd::removeWindow(const Form &form)
+{
+    const auto found = m_windows.find(form.instance().get());
+    if (found == m_windows.end())
+        return;
+    if (FormSubWindow *child = found->second.data())
+        child->closeByHost();
+    m_windows.erase(found);
+}
+
+void QtFrontEnd::place(const Form &form)
+{
+    if (FormSubWindow *child = subWindow(form))
+        child->place(Session::instance().geometry(form), m_window->scale());
+}
+
+void QtFrontEnd::followActiveForm()
+{
+    const Form active = Session::instance().activeForm();
+    FormSubWindow *child = active.isAssigned() ? subWindow(active) : nullptr;
+    if (child && m_window->workspace()->activeSubWindow() != child) {
+        m_following = true;
+        m_window->workspace()->setActiveSubWindow(child);
+        m_following = false;
+    }
+    followMenuBar();
+}
+
+void QtFrontEnd::followMenuBar()
+{
+    Session &session = Session::instance();
+    // The old bar may be the one whose entry is being chosen right now.
+    if (m_formMenu)
+        m_formMenu.release()->deleteLater();
+    if (session.isHostMenuBar()) {
+        m_window->showHostMenu();
+    } else {
+        m_formMenu = std::make_unique<FormMenu>(
+            session.menuBar(),
+            [](const std::string &text) {
+                guarded([&] { Session::instance().chooseMenu(text); });
+            },
+            m_window.get());
+        m_window->showFormMenu(m_formMenu->entries());
+    }
+}
+
+void QtFrontEnd::userActivated(FormSubWindow *child)
+{
+    if (m_following || !child)
+        return;
+    const Form form = child->form();
+    guarded([&] {
+        Session &session = Session::instance();
+        if (session.activeForm().instance() != form.instance())
+            session.focus(form);
+    });
+}
+
+bool QtFrontEnd::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the host closes every form first, each with its close event.
+    if (watched == m_window.get() && event->type() == QEvent::Close)
+        guarded([] { Session::instance().closeAll(); });
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace host::qt

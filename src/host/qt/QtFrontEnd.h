@@ -1,0 +1,67 @@
+#pragma once
+
+#include "host/Forms.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+namespace host {
+class Desktop;
+class FormInstance;
+struct Change;
+}
+
+namespace host::qt {
+
+class FormMenu;
+class FormSubWindow;
+class FormWindow;
+class HostWindow;
+class QtDesktop;
+
+// The Qt desktop of the host: the host's window, its dialogs, and a child
+// window for every shown form, kept in step with the host's state. While it
+// lives it is the host's desktop.
+class QtFrontEnd : public QObject {
+    Q_OBJECT
+
+public:
+    QtFrontEnd();
+    ~QtFrontEnd() override;
+
+    HostWindow &window() const { return *m_window; }
+    QtDesktop &desktop() const { return *m_desktop; }
+
+    // The child window of a shown form; nullptr for a hidden or closed one.
+    FormSubWindow *subWindow(const Form &form) const;
+    FormWindow *formWindow(const Form &form) const;
+
+    // The host window's commands.
+    void openForm(const QString &file);
+    void openTable(const QString &file);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void apply(const Change &change);
+    FormSubWindow *ensureWindow(const Form &form);
+    void removeWindow(const Form &form);
+    void place(const Form &form);
+    void followActiveForm();
+    void followMenuBar();
+    void userActivated(FormSubWindow *child);
+
+    std::unique_ptr<HostWindow> m_window;
+    std::unique_ptr<QtDesktop> m_desktop;
+    Desktop *m_previousDesktop;
+    int m_subscription = -1;
+    std::map<const FormInstance *, QPointer<FormSubWindow>> m_windows;
+    std::unique_ptr<FormMenu> m_formMenu;
+    bool m_following = false;
+};
+
+} // namespace host::qt

@@ -1,0 +1,85 @@
+#include "qt/TableFrameView.h"
+
+#include "qt/FrameRowsModel.h"
+#include "qt/Guard.h"
+#include "qt/HostColors.h"
+#include "qt/LengthLimitDelegate.h"
+#include "qt/PixelScale.h"
+
+#include "forms/FormDocument.h"
+#include "runtime/Session.h"
+
+#include <QHeaderView>
+
+namespace host::qt {
+
+TableFrameView::TableFrameView(Form form, int frameId, const PixelScale &scale, QWidget *parent)
+    : QTableView(parent), m_form(form), m_id(frameId), m_rows(new FrameRowsModel(form, frameId, this))
+{
+    setModel(m_rows);
+    setItemDelegate(new LengthLimitDelegate(
+        [this](int column) { return m_rows->maxLength(column); }, this));
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance("✎") + 8);
+
+    // Columns as wide as their field objects, rows as tall.
+    guarded([&] {
+        const FormDocument &document = Session::instance().document(m_form);
+        const FrameView &frame = m_rows->frame();
+        int rowHeight = 0;
+        for (std::size_t column = 0; column < frame.columnIds.size(); ++column) {
+            const FormObject &field = document.object(frame.columnIds[column]);
+            setColumnWidth(int(column), scale.toPixelsX(Twips(field.width)));
+            rowHeight = std::max(rowHeight, scale.toPixelsY(Twips(field.height)));
+        }
+        verticalHeader()->setDefaultSectionSize(
+            std::max(rowHeight, fontMetrics().height() + 4));
+    });
+    refreshColor();
+    followCurrentRow();
+}
+
+void TableFrameView::refresh()
+{
+    m_rows->refresh();
+    followCurrentRow();
+}
+
+void TableFrameView::refreshColor()
+{
+    guarded([&] {
+        const QColor color = toQColor(Session::instance().color(m_form, m_id));
+        QPalette shown = parentWidget() ? parentWidget()->palette() : palette();
+        if (color.isValid())
+            shown.setColor(QPalette::Base, color);
+        setPalette(shown);
+    });
+}
+
+void TableFrameView::followCurrentRow()
+{
+    const int row = m_rows->frame().currentRow;
+    if (row < 0 || row == currentIndex().row())
+        return;
+    m_following = true;
+    setCurrentIndex(m_rows->index(row, std::max(0, currentIndex().column())));
+    m_following = false;
+}
+
+void TableFrameView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_following || !current.isValid() || current.row() == previous.row())
+        return;
+    if (m_rows->isNewRowLine(current.row()) || current.row() == m_rows->frame().currentRow)
+        return;
+    guarded([&] { Session::instance().selectRow(m_form, m_id, current.row()); });
+    m_rows->refresh();
+}
+
+} // namespace host::qt
