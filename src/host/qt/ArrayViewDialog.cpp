@@ -27,3 +27,5 @@ ArrayViewDialog::ArrayViewDialog(const QString &title, const std::vector<std::st
 }
 
 } // namespace host::qt
+
+#include "moc_ArrayViewDialog.cpp"

@@ -157,3 +157,5 @@ bool FieldView::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace host::qt
+
+#include "moc_FieldView.cpp"

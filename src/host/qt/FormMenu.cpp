@@ -62,3 +62,5 @@ QMenu *FormMenu::popUp(const MenuItem &item, QWidget *parent)
 }
 
 } // namespace host::qt
+
+#include "moc_FormMenu.cpp"

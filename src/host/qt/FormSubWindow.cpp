@@ -79,3 +79,5 @@ void FormSubWindow::reportPlace()
 }
 
 } // namespace host::qt
+
+#include "moc_FormSubWindow.cpp"

@@ -229,3 +229,5 @@ void FormWindow::showCurrentPage()
 }
 
 } // namespace host::qt
+
+#include "moc_FormWindow.cpp"

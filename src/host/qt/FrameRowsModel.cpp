@@ -138,3 +138,5 @@ void FrameRowsModel::refresh()
 }
 
 } // namespace host::qt
+
+#include "moc_FrameRowsModel.cpp"

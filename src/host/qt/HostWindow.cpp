@@ -190,3 +190,5 @@ void HostWindow::showAbout()
 }
 
 } // namespace host::qt
+
+#include "moc_HostWindow.cpp"

@@ -22,3 +22,5 @@ QWidget *LengthLimitDelegate::createEditor(QWidget *parent, const QStyleOptionVi
 }
 
 } // namespace host::qt
+
+#include "moc_LengthLimitDelegate.cpp"

@@ -198,3 +198,5 @@ bool QtFrontEnd::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace host::qt
+
+#include "moc_QtFrontEnd.cpp"

@@ -22,3 +22,5 @@ void ShapeView::paintEvent(QPaintEvent *)
 }
 
 } // namespace host::qt
+
+#include "moc_ShapeView.cpp"

@@ -83,3 +83,5 @@ void TableFrameView::currentChanged(const QModelIndex &current, const QModelInde
 }
 
 } // namespace host::qt
+
+#include "moc_TableFrameView.cpp"

@@ -111,3 +111,5 @@ const TableRecordsModel::Block *TableRecordsModel::block(int number) const
 }
 
 } // namespace host::qt
+
+#include "moc_TableRecordsModel.cpp"

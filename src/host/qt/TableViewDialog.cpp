@@ -65,3 +65,5 @@ void TableViewDialog::fitColumns()
 }
 
 } // namespace host::qt
+
+#include "moc_TableViewDialog.cpp"

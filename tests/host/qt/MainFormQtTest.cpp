@@ -94,8 +94,9 @@ class PageSwitch : public MainFormQt, public ::testing::WithParamInterface<PageC
 TEST_P(PageSwitch, ShowsThePageChosen)
 {
     const PageCase &c = GetParam();
-    if (c.page == 1)
+    if (c.page == 1) {
         ASSERT_TRUE(Session::instance().chooseMenu("Replace &Methods").ok);
+    }
     if (c.way == Way::Mouse) {
         chooseWithMouse("&Functions", c.item);
     } else {

@@ -8,6 +8,7 @@
 #include "runtime/Session.h"
 
 #include "host/Aliases.h"
+#include "host/HostError.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,7 +61,8 @@ void QtFormFixture::TearDown()
 void QtFormFixture::openMainForm()
 {
     ASSERT_EQ(Session::instance().openForm(":PROJECT:CORV&APP", WinStyleDefault, &m_main),
-              Session::OpenOutcome::Opened);
+              Session::OpenOutcome::Opened)
+        << lastError();
     ASSERT_NE(shownForm(m_main), nullptr);
     QApplication::processEvents();
 }

@@ -2,6 +2,7 @@
 
 #include "DialogAnswerer.h"
 
+#include "qt/FormWindow.h"
 #include "qt/QtFrontEnd.h"
 
 #include "host/Forms.h"

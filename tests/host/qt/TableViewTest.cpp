@@ -1,0 +1,136 @@
+#include "DialogAnswerer.h"
+
+#include "qt/HostWindow.h"
+#include "qt/QtDesktop.h"
+#include "qt/TableRecordsModel.h"
+#include "qt/TableViewDialog.h"
+
+#include "tables/TableWriter.h"
+
+#include "host/HostError.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace host::qt {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long largeTable = 1'000'000;
+
+std::string recordName(long recNo)
+{
+    return "Record " + std::to_string(recNo);
+}
+
+// One table of a million records, written once for the suite through the
+// host's table writer.
+class TableViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string pattern = (fs::temp_directory_path() / "corvane-qtview-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        s_dir = pattern;
+        tables::TableWriter writer;
+        ASSERT_TRUE(writer.begin(s_dir + "/BIG.DB", {{"No", "I"}, {"Name", "A20"}, {"Note", "M10"}},
+                                 {"No"}))
+            << lastError();
+        for (long recNo = 1; recNo <= largeTable; ++recNo)
+            ASSERT_TRUE(writer.addRow({std::to_string(recNo), recordName(recNo),
+                                       recNo == largeTable ? "last\nof all" : ""}))
+                << lastError();
+        ASSERT_TRUE(writer.commit()) << lastError();
+    }
+
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        fs::remove_all(s_dir, ignored);
+    }
+
+    void SetUp() override
+    {
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    static std::string s_dir;
+    HostWindow m_window;
+    QtDesktop m_desktop{&m_window};
+};
+
+std::string TableViewTest::s_dir;
+
+QString shownAt(QTableView *view, int row, int column)
+{
+    return view->model()->index(row, column).data().toString();
+}
+
+TEST_F(TableViewTest, MillionRecordsOpenAtOnceAndScrollReadingOnlyWhatIsShown)
+{
+    const int id = m_desktop.openTableView(s_dir + "/BIG.DB", "BIG");
+    ASSERT_GT(id, 0) << lastError();
+    TableViewDialog *dialog = m_desktop.tableView(id);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "BIG");
+    EXPECT_TRUE(dialog->isModal());
+    QTableView *view = dialog->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(view->model()->rowCount(), largeTable);
+    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(shownAt(view, 0, 1), "Record 1");
+
+    // Page down through the middle and jump to the end, as a user drags.
+    QScrollBar *scroll = view->verticalScrollBar();
+    for (int step = 1; step <= 20; ++step) {
+        scroll->setValue(int(scroll->maximum() * (step / 20.0)));
+        QApplication::processEvents();
+    }
+    const int lastRow = int(largeTable) - 1;
+    EXPECT_TRUE(view->rowAt(view->viewport()->height() - 2) >= lastRow - 1);
+    EXPECT_EQ(shownAt(view, lastRow, 1).toStdString(), recordName(largeTable));
+    EXPECT_EQ(shownAt(view, lastRow, 2), "last …");
+    EXPECT_EQ(view->model()->index(lastRow, 2).data(Qt::ToolTipRole).toString(), "last\nof all");
+    EXPECT_EQ(shownAt(view, 500'000, 1).toStdString(), recordName(500'001));
+    // A few blocks a screen, never the table.
+    EXPECT_LT(dialog->model()->blockReads(), 200);
+
+    m_desktop.closeTableView(id);
+    EXPECT_EQ(m_desktop.tableView(id), nullptr);
+}
+
+TEST_F(TableViewTest, WaitReturnsWhenTheUserClosesTheView)
+{
+    const int id = m_desktop.openTableView(s_dir + "/BIG.DB", "BIG");
+    ASSERT_GT(id, 0) << lastError();
+    test::DialogAnswerer answerer;
+    answerer.expect("table view BIG", [](QWidget *window) {
+        EXPECT_EQ(window->windowTitle(), "BIG");
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    m_desktop.waitTableView(id);
+    EXPECT_TRUE(answerer.isDone());
+    EXPECT_EQ(m_desktop.tableView(id), nullptr);
+}
+
+TEST_F(TableViewTest, MissingTableIsRefusedWithItsReason)
+{
+    setLastError("");
+    EXPECT_LT(m_desktop.openTableView(s_dir + "/NOSUCH.DB", "NOSUCH"), 0);
+    EXPECT_FALSE(lastError().empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+} // namespace host::qt
