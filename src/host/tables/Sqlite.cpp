@@ -65,7 +65,9 @@ std::string quoteIdentifier(std::string_view name)
 
 Connection::Connection(const std::string &fileOrUri, int flags)
 {
-    int rc = sqlite3_open_v2(fileOrUri.c_str(), &m_db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    // One thread uses a connection, so SQLite's own mutexes are left out.
+    int rc = sqlite3_open_v2(fileOrUri.c_str(), &m_db,
+                             flags | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string reason = describeSqliteError(rc, m_db);
         sqlite3_close_v2(m_db);

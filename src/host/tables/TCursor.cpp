@@ -102,7 +102,7 @@ public:
             bool replaced = false;
             std::int64_t rowid = file->insert(buffer, &replaced);
             bool appended = !schema().isKeyed() && !replaced;
-            standOn(TableFile::Record{rowid, buffer}, std::nullopt);
+            standOn(TableFile::Record{rowid, std::move(buffer)}, std::nullopt);
             if (appended)
                 setRecNo(file->count());
         } else {
@@ -110,7 +110,7 @@ public:
             std::uint64_t orderBefore = file->orderStamp();
             file->update(*current, buffer);
             bool moved = file->orderStamp() != orderBefore;
-            standOn(TableFile::Record{current->rowid, buffer}, moved ? std::nullopt : number);
+            standOn(TableFile::Record{current->rowid, std::move(buffer)}, moved ? std::nullopt : number);
         }
     }
 

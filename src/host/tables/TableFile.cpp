@@ -10,6 +10,8 @@ namespace host::tables {
 
 namespace {
 
+constexpr std::chrono::milliseconds kReadWindow(50);
+
 std::string joinQuoted(const TableSchema &schema, std::size_t from, std::size_t to,
                        const char *separator, const char *suffix = "")
 {
@@ -30,6 +32,17 @@ std::string placeholders(std::size_t from, std::size_t count)
     return sql;
 }
 
+bool sameLayout(const TableSchema &a, const TableSchema &b)
+{
+    if (a.keyCount != b.keyCount || a.fields.size() != b.fields.size())
+        return false;
+    for (std::size_t i = 0; i < a.fields.size(); ++i)
+        if (a.fields[i].name != b.fields[i].name ||
+            a.fields[i].type.notation() != b.fields[i].type.notation())
+            return false;
+    return true;
+}
+
 } // namespace
 
 TableFile::TableFile(std::string path, Connection connection, bool readOnly)
@@ -43,7 +56,7 @@ TableFile::~TableFile()
     m_locateStatements.clear();
     for (Statement &statement : m_statements)
         statement = Statement();
-    if (m_inTransaction && db())
+    if ((m_inTransaction || m_reading) && db())
         sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
@@ -98,8 +111,8 @@ std::string TableFile::sqlFor(Sql which) const
     case SqlCount: return "SELECT count(*) FROM " + records;
     case SqlOrder: return "SELECT rowid FROM " + records + " ORDER BY " + orderBy;
     case SqlDataVersion: return "PRAGMA data_version";
-    case SqlSchemaVersion: return "PRAGMA schema_version";
     case SqlBegin: return "BEGIN IMMEDIATE";
+    case SqlBeginRead: return "BEGIN DEFERRED";
     case SqlCommit: return "COMMIT";
     case SqlRollback: return "ROLLBACK";
     case SqlSavepoint: return "SAVEPOINT host_write";
@@ -125,6 +138,11 @@ void TableFile::control(Sql which)
 }
 
 void TableFile::loadSchema()
+{
+    installSchema(readSchema());
+}
+
+TableSchema TableFile::readSchema()
 {
     auto damaged = [&](const std::string &detail) {
         throw SqlError(SQLITE_CORRUPT, m_path + ": damaged (" + detail + ")");
@@ -165,7 +183,7 @@ void TableFile::loadSchema()
         if (i != schema->fields.size())
             damaged(i == 0 ? "no records table" : "the records do not match the field list");
     }
-    installSchema(std::move(*schema));
+    return std::move(*schema);
 }
 
 void TableFile::installSchema(TableSchema schema)
@@ -186,10 +204,40 @@ void TableFile::invalidate()
     m_count.reset();
 }
 
-void TableFile::refresh()
+void TableFile::ensureRead()
+{
+    if (m_inTransaction || m_reading)
+        return;
+    control(SqlBeginRead);
+    m_reading = true;
+    m_readSince = std::chrono::steady_clock::now();
+}
+
+void TableFile::endRead()
+{
+    if (!m_reading)
+        return;
+    m_reading = false;
+    if (!sqlite3_get_autocommit(db()))
+        sqlite3_exec(db(), "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void TableFile::beginWrite()
+{
+    endRead();
+    control(SqlBegin);
+    m_inTransaction = true;
+}
+
+void TableFile::refresh(bool force)
 {
     if (m_inTransaction)
         return; // the write lock is ours: nobody else can have committed
+    if (m_reading) {
+        if (!force && std::chrono::steady_clock::now() - m_readSince < kReadWindow)
+            return;
+        endRead();
+    }
     std::int64_t version;
     {
         Statement::Use use(statement(SqlDataVersion));
@@ -200,30 +248,23 @@ void TableFile::refresh()
         return;
     bool first = m_dataVersion < 0;
     m_dataVersion = version;
-    if (!first)
-        invalidate();
-    std::int64_t schemaVersion;
-    {
-        Statement::Use use(statement(SqlSchemaVersion));
-        use.step();
-        schemaVersion = use.columnInt(0);
-    }
-    if (schemaVersion != m_schemaVersion) {
-        bool loaded = m_schemaVersion >= 0;
-        m_schemaVersion = schemaVersion;
-        if (loaded) {
-            try {
-                loadSchema();
-            } catch (const SqlError &error) {
-                m_broken = error.what();
-            }
-        }
+    if (first)
+        return;
+    // Another program wrote the file: its records, and perhaps its layout.
+    invalidate();
+    try {
+        TableSchema schema = readSchema();
+        if (!sameLayout(schema, m_schema))
+            installSchema(std::move(schema));
+    } catch (const SqlError &error) {
+        m_broken = error.what();
     }
 }
 
 long TableFile::count()
 {
     checkUsable();
+    ensureRead();
     if (!m_count) {
         Statement::Use use(statement(SqlCount));
         use.step();
@@ -235,6 +276,7 @@ long TableFile::count()
 const std::vector<std::int64_t> &TableFile::order()
 {
     checkUsable();
+    ensureRead();
     if (m_orderBuiltAt != m_orderStamp) {
         m_order.clear();
         Statement::Use use(statement(SqlOrder));
@@ -271,6 +313,7 @@ void TableFile::bindKey(Statement::Use &use, const std::vector<std::string> &val
 std::optional<TableFile::Record> TableFile::fetch(std::int64_t rowid)
 {
     checkUsable();
+    ensureRead();
     Statement::Use use(statement(SqlFetch));
     use.bindInt(1, rowid);
     if (!use.step())
@@ -281,6 +324,7 @@ std::optional<TableFile::Record> TableFile::fetch(std::int64_t rowid)
 std::optional<TableFile::Record> TableFile::first()
 {
     checkUsable();
+    ensureRead();
     Statement::Use use(statement(SqlFirst));
     if (!use.step())
         return std::nullopt;
@@ -290,6 +334,7 @@ std::optional<TableFile::Record> TableFile::first()
 std::optional<TableFile::Record> TableFile::next(const Record &after)
 {
     checkUsable();
+    ensureRead();
     Statement::Use use(statement(SqlNext));
     if (m_schema.isKeyed())
         bindKey(use, after.values, 1);
@@ -303,6 +348,7 @@ std::optional<TableFile::Record> TableFile::next(const Record &after)
 std::optional<TableFile::Record> TableFile::previous(const Record &before)
 {
     checkUsable();
+    ensureRead();
     Statement::Use use(statement(SqlPrevious));
     if (m_schema.isKeyed())
         bindKey(use, before.values, 1);
@@ -316,6 +362,7 @@ std::optional<TableFile::Record> TableFile::previous(const Record &before)
 std::optional<TableFile::Record> TableFile::locate(std::size_t field, const std::string &value)
 {
     checkUsable();
+    ensureRead();
     auto found = m_locateStatements.find(field);
     if (found == m_locateStatements.end()) {
         const TableSchema &s = m_schema;
@@ -362,21 +409,30 @@ std::optional<std::int64_t> TableFile::rowidOfKey(const std::vector<std::string>
 std::int64_t TableFile::insert(const std::vector<std::string> &values, bool *replaced)
 {
     requireTransaction();
-    if (m_schema.isKeyed()) {
-        if (auto existing = rowidOfKey(values)) {
-            Statement::Use use(statement(SqlUpdate));
-            bindValues(use, values, 1);
-            use.bindInt(int(m_schema.fields.size()) + 1, *existing);
-            use.run();
-            *replaced = true;
-            ++m_dataStamp;
-            return *existing;
-        }
-    }
-    {
+    // New keys are the rule: try the insert, and only when the key is taken
+    // look for the record that holds it. A failed statement is undone by
+    // SQLite on its own; the transaction goes on.
+    bool taken = false;
+    try {
         Statement::Use use(statement(SqlInsert));
         bindValues(use, values, 1);
         use.run();
+    } catch (const SqlError &error) {
+        if (error.code() != SQLITE_CONSTRAINT_PRIMARYKEY || !m_schema.isKeyed())
+            throw;
+        taken = true;
+    }
+    if (taken) {
+        auto existing = rowidOfKey(values);
+        if (!existing)
+            throw SqlError(SQLITE_CONSTRAINT, m_path + ": the key is taken but its record is missing");
+        Statement::Use use(statement(SqlUpdate));
+        bindValues(use, values, 1);
+        use.bindInt(int(m_schema.fields.size()) + 1, *existing);
+        use.run();
+        *replaced = true;
+        ++m_dataStamp;
+        return *existing;
     }
     *replaced = false;
     ++m_dataStamp;
@@ -447,9 +503,8 @@ void TableFile::beginEdit()
     if (m_readOnly)
         throw SqlError(SQLITE_READONLY, readOnlyReason());
     if (m_editDepth == 0) {
-        refresh();
-        control(SqlBegin);
-        m_inTransaction = true;
+        refresh(true);
+        beginWrite();
         m_abortReason.clear();
     }
     ++m_editDepth;
@@ -484,9 +539,8 @@ TableFile::WriteScope::WriteScope(TableFile &file) : m_file(file)
         throw SqlError(SQLITE_READONLY, m_file.readOnlyReason());
     m_file.checkUsable();
     if (!m_file.m_inTransaction) {
-        m_file.refresh();
-        m_file.control(SqlBegin);
-        m_file.m_inTransaction = true;
+        m_file.refresh(true);
+        m_file.beginWrite();
         m_outer = true;
     } else {
         m_file.requireTransaction();

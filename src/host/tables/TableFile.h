@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,6 +30,13 @@ namespace host::tables {
 // makes the many small commits of a catalog run cheap (a sync per commit is
 // what made the rollback journal slow); the price is that a power loss (not
 // a crash of the program) may drop the last commits, never half of one.
+//
+// Reads outside a write transaction share one read transaction that lives
+// for at most kReadWindow: starting a read costs SQLite several file-lock
+// system calls, which would be most of the cost of a cursor step. Within the
+// window the cursors read one snapshot (their own process's changes are
+// always seen, as they share the connection); a table opened afresh, any
+// edit and the end of the window bring in what other processes committed.
 class TableFile {
 public:
     ~TableFile();
@@ -53,8 +61,9 @@ public:
     };
 
     // Notices commits of other processes and a layout rewritten elsewhere;
-    // call before relying on a cached count, order or record.
-    void refresh();
+    // call before relying on a cached count, order or record. Unless forced,
+    // a read snapshot younger than kReadWindow is kept.
+    void refresh(bool force = false);
     // Raised after a rewrite of the layout left the file unusable.
     void checkUsable() const;
     std::uint64_t dataStamp() const { return m_dataStamp; }
@@ -111,13 +120,14 @@ private:
 
     enum Sql {
         SqlFetch, SqlFirst, SqlNext, SqlPrevious, SqlInsert, SqlReplace, SqlUpdate, SqlDelete,
-        SqlDeleteAll, SqlKeyLookup, SqlCount, SqlOrder, SqlDataVersion, SqlSchemaVersion,
-        SqlBegin, SqlCommit, SqlRollback, SqlSavepoint, SqlRelease, SqlRollbackTo,
+        SqlDeleteAll, SqlKeyLookup, SqlCount, SqlOrder, SqlDataVersion,
+        SqlBegin, SqlBeginRead, SqlCommit, SqlRollback, SqlSavepoint, SqlRelease, SqlRollbackTo,
         SqlCount_
     };
 
     TableFile(std::string path, Connection connection, bool readOnly);
     void loadSchema();
+    TableSchema readSchema();
     void installSchema(TableSchema schema);
     Statement &statement(Sql which);
     std::string sqlFor(Sql which) const;
@@ -128,6 +138,9 @@ private:
     void requireTransaction();
     void invalidate();
     void control(Sql which);
+    void ensureRead();
+    void endRead();
+    void beginWrite();
 
     std::string m_path;
     dev_t m_device = 0;
@@ -140,13 +153,15 @@ private:
     std::map<std::size_t, Statement> m_locateStatements;
 
     std::int64_t m_dataVersion = -1;
-    std::int64_t m_schemaVersion = -1;
     std::uint64_t m_dataStamp = 1;
     std::uint64_t m_orderStamp = 1;
     std::uint64_t m_schemaStamp = 1;
     std::optional<long> m_count;
     std::vector<std::int64_t> m_order;
     std::uint64_t m_orderBuiltAt = 0;
+
+    bool m_reading = false;
+    std::chrono::steady_clock::time_point m_readSince;
 
     int m_editDepth = 0;
     bool m_inTransaction = false;

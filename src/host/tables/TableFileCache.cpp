@@ -124,7 +124,8 @@ std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested)
     entry->second.lastUse = ++m_uses;
     auto file = entry->second.file;
     try {
-        file->refresh();
+        // A table nobody here has open is read as it is now.
+        file->refresh(file.use_count() <= 2);
         file->checkUsable();
     } catch (const SqlError &error) {
         setLastError(error.what());
@@ -143,7 +144,7 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
 {
     Connection connection(name, flags);
     auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), readOnly));
-    file->m_connection.exec("PRAGMA synchronous=NORMAL");
+    file->m_connection.exec("PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192");
     if (pragmaInt(file->db(), "PRAGMA application_id") != kApplicationId)
         throw SqlError(SQLITE_NOTADB, path + ": not a table file (a database of another program)");
     if (pragmaInt(file->db(), "PRAGMA user_version") != kSchemaVersion)
@@ -187,6 +188,7 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
     removeSideFiles(path);
     try {
         Connection connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        connection.exec("PRAGMA cache_size=-8192");
         connection.exec("PRAGMA journal_mode=WAL");
         connection.exec("PRAGMA synchronous=NORMAL");
         auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), false));

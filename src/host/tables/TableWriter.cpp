@@ -63,8 +63,7 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
                 m_file.reset();
                 return false;
             }
-            m_file->control(TableFile::SqlBegin);
-            m_file->m_inTransaction = true;
+            m_file->beginWrite();
             // Statements on the old records table must go before it does.
             m_file->installSchema(TableSchema());
             m_file->m_connection.exec("DROP TABLE corvane_records; DELETE FROM corvane_fields");
@@ -73,8 +72,7 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
             if (!m_file)
                 return false;
             m_created = true;
-            m_file->control(TableFile::SqlBegin);
-            m_file->m_inTransaction = true;
+            m_file->beginWrite();
             m_file->m_connection.exec("PRAGMA application_id=" + std::to_string(kApplicationId) +
                                       "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
                                       "; " + TableSchema::fieldsTableSql());

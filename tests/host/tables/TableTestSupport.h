@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tables/FilePaths.h"
 #include "tables/TableFileCache.h"
 
 #include "host/Aliases.h"

@@ -1,0 +1,150 @@
+#include "TableTestSupport.h"
+
+#include "host/Aliases.h"
+#include "host/Tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using tabletest::TableTest;
+
+namespace {
+
+// Aliases read from a configuration file of the test's own.
+class Aliases : public TableTest {
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        std::filesystem::create_directories(path("app/forms"));
+        m_config = path("aliases.ini");
+        ::setenv("CORVANE_ALIASES", m_config.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("CORVANE_ALIASES");
+        TableTest::TearDown();
+    }
+
+    void writeConfig(const std::string &text)
+    {
+        writeFile("aliases.ini", text);
+        host::AliasConfig::instance().load();
+        host::AliasConfig::instance().setOverride("WORK", m_dir.string());
+    }
+
+    std::string m_config;
+};
+
+TEST_F(Aliases, ConfigurationFileNamesDirectoriesMatchedWithoutRegardToCase)
+{
+    writeConfig("# comment\n[Aliases]\nApp = " + path("app") + "/\nforms=app/forms\nbroken line\n=x\n");
+    EXPECT_EQ(host::getAliasPath("APP"), path("app") + "/");
+    EXPECT_EQ(host::getAliasPath(":app:"), path("app") + "/");
+    EXPECT_EQ(host::getAliasPath("Forms"), path("app/forms") + "/");
+    EXPECT_EQ(host::getAliasPath("BROKEN LINE"), "");
+    EXPECT_EQ(host::getAliasPath("NOWHERE"), "");
+    EXPECT_EQ(host::AliasConfig::instance().configFile(), m_config);
+}
+
+TEST_F(Aliases, OverridesWinOverTheFileUntilItIsReadAgain)
+{
+    writeConfig("APP=" + path("app") + "\n");
+    host::AliasConfig::instance().setOverride("app", path("app/forms"));
+    EXPECT_EQ(host::getAliasPath("APP"), path("app/forms") + "/");
+    host::AliasConfig::instance().load();
+    EXPECT_EQ(host::getAliasPath("APP"), path("app") + "/");
+}
+
+TEST_F(Aliases, SavedAliasIsWrittenIntoTheFileKeepingItsOtherLines)
+{
+    writeConfig("# mine\nAPP=" + path("app") + "\n");
+    ASSERT_TRUE(host::AliasConfig::instance().saveAlias("Project", path("app/forms")))
+        << host::lastError();
+    ASSERT_TRUE(host::AliasConfig::instance().saveAlias("APP", path("app") + "/"));
+    host::AliasConfig::instance().load();
+    EXPECT_EQ(host::getAliasPath("PROJECT"), path("app/forms") + "/");
+    std::ifstream in(m_config);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "# mine\nAPP=" + path("app") + "\nPROJECT=" + path("app/forms") + "\n");
+    EXPECT_FALSE(host::AliasConfig::instance().saveAlias("A:B", "/tmp"));
+}
+
+TEST_F(Aliases, EnumAliasNamesListsEveryAliasInUpperCaseWithItsDirectory)
+{
+    writeConfig("zeta=" + path("app") + "\nApp=" + path("app/forms") + "\n");
+    ASSERT_TRUE(host::enumAliasNames(":WORK:SYS$ALSS")) << host::lastError();
+    EXPECT_EQ(column(":WORK:SYS$ALSS", "DBName"), (std::vector<std::string>{"APP", "WORK", "ZETA"}));
+    EXPECT_EQ(column(":WORK:SYS$ALSS", "Path"),
+              (std::vector<std::string>{path("app/forms") + "/", m_dir.string() + "/", path("app") + "/"}));
+}
+
+TEST_F(Aliases, EnumAliasNamesWritesTheTableAnew)
+{
+    makeTable(":WORK:SYS$ALSS", {{"Old", "A5"}}, {}, {{"x"}});
+    writeConfig("");
+    ASSERT_TRUE(host::enumAliasNames(":WORK:SYS$ALSS")) << host::lastError();
+    EXPECT_EQ(column(":WORK:SYS$ALSS", "DBName"), (std::vector<std::string>{"WORK"}));
+}
+
+class DataBaseTables : public Aliases {
+protected:
+    void SetUp() override
+    {
+        Aliases::SetUp();
+        writeConfig("APP=" + path("app") + "\n");
+        for (const char *name : {"Orders.fsl", "CUSTOMER.FSL", "ORDERS.DB", "notes.txt", "X.FSL.a1B2c3",
+                                 "ORDERS.DB-wal", "ORDERS.DB-shm", "ORDERS.DB.Zx81Qq"})
+            std::ofstream(path("app/") + name) << "x";
+        std::filesystem::create_directory(path("app/DIR.FSL"));
+    }
+};
+
+TEST_F(DataBaseTables, ListsMatchingFilesKeyedOnDatabaseAndName)
+{
+    ASSERT_TRUE(host::enumDataBaseTables(":WORK:WRK$FRMS", ":APP:", "*.FSL")) << host::lastError();
+    EXPECT_EQ(column(":WORK:WRK$FRMS", "TableName"),
+              (std::vector<std::string>{"CUSTOMER.FSL", "Orders.fsl"}));
+    EXPECT_EQ(column(":WORK:WRK$FRMS", "DBName"), (std::vector<std::string>{":APP:", ":APP:"}));
+    ASSERT_TRUE(host::enumDataBaseTables(":WORK:WRK$TBLS", ":app:", "*.db"));
+    EXPECT_EQ(column(":WORK:WRK$TBLS", "TableName"), (std::vector<std::string>{"ORDERS.DB"}));
+    EXPECT_EQ(column(":WORK:WRK$TBLS", "DBName"), (std::vector<std::string>{":app:"}));
+}
+
+TEST_F(DataBaseTables, EachCallReplacesTheListingOfTheLast)
+{
+    ASSERT_TRUE(host::enumDataBaseTables(":WORK:WRK$FRMS", ":APP:", "*.FSL"));
+    ASSERT_TRUE(host::enumDataBaseTables(":WORK:WRK$FRMS", ":WORK:", "*.FSL"));
+    EXPECT_TRUE(column(":WORK:WRK$FRMS", "TableName").empty());
+}
+
+TEST_F(DataBaseTables, UnknownAliasOrMissingDirectoryLeavesAnEmptyTable)
+{
+    ASSERT_TRUE(host::enumDataBaseTables(":WORK:WRK$FRMS", ":APP:", "*.FSL"));
+    EXPECT_FALSE(host::enumDataBaseTables(":WORK:WRK$FRMS", ":NOWHERE:", "*.FSL"));
+    EXPECT_NE(host::lastError().find("NOWHERE"), std::string::npos) << host::lastError();
+    EXPECT_TRUE(column(":WORK:WRK$FRMS", "TableName").empty());
+    host::AliasConfig::instance().setOverride("GONE", path("gone"));
+    EXPECT_FALSE(host::enumDataBaseTables(":WORK:WRK$FRMS", ":GONE:", "*.FSL"));
+    EXPECT_NE(host::lastError().find("cannot read the directory"), std::string::npos) << host::lastError();
+    EXPECT_TRUE(column(":WORK:WRK$FRMS", "TableName").empty());
+    EXPECT_FALSE(std::filesystem::exists(path("gone")));
+}
+
+TEST(FileSpec, MatchesLikeTheHostWithoutRegardToCase)
+{
+    using host::tables::matchesFileSpec;
+    EXPECT_TRUE(matchesFileSpec("orders.fsl", "*.FSL"));
+    EXPECT_TRUE(matchesFileSpec(".FSL", "*.FSL"));
+    EXPECT_TRUE(matchesFileSpec("A.B.DB", "*.DB"));
+    EXPECT_TRUE(matchesFileSpec("ABC.DB", "A?C.*"));
+    EXPECT_FALSE(matchesFileSpec("ORDERS.FSL.bak", "*.FSL"));
+    EXPECT_FALSE(matchesFileSpec("ORDERS.DB-wal", "*.DB"));
+    EXPECT_FALSE(matchesFileSpec("AC.DB", "A?C.*"));
+    EXPECT_FALSE(matchesFileSpec(std::string(40, 'a') + "b", std::string(20, '*') + "c"));
+}
+
+} // namespace
