@@ -1,14 +1,12 @@
 #include "FloorCatalog.h"
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 namespace corvane::bench {
 
@@ -93,40 +91,51 @@ bool isFormFile(const fs::path &path)
     return ext == ".FSL";
 }
 
-// Calls `visit` with the form specification and the file of every form.
+// Calls `visit` with the database (":ALIAS:"), the file name and the path
+// of every form file.
 void forEachForm(const std::vector<FloorAlias> &aliases,
-                 const std::function<void(const std::string &, const fs::path &)> &visit)
+                 const std::function<void(const std::string &, const std::string &, const fs::path &)> &visit)
 {
     for (const FloorAlias &alias : aliases) {
+        const std::string database = ":" + alias.name + ":";
         std::error_code ec;
         for (const fs::directory_entry &entry : fs::directory_iterator(alias.directory, ec)) {
             if (entry.is_regular_file() && isFormFile(entry.path()))
-                visit(":" + alias.name + ":" + entry.path().filename().string(), entry.path());
+                visit(database, entry.path().filename().string(), entry.path());
         }
     }
 }
 
-bool parseFile(const fs::path &file, nlohmann::json &form)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    form = nlohmann::json::parse(text, nullptr, false);
-    return !form.is_discarded() && form.is_object();
-}
-
 // Visits the form (path: its name) and every object below it (path: names
-// from the form down, joined by ".").
-void walk(const nlohmann::json &object, const std::string &path, bool isForm,
-          const std::function<void(const nlohmann::json &, const std::string &)> &visit)
+// from the form down, joined by "."), as the host's listings name them.
+void walk(simdjson::dom::element object, const std::string &path, bool isForm,
+          const std::function<void(simdjson::dom::element, const std::string &)> &visit)
 {
     visit(object, path);
-    const auto children = object.find("objects");
-    if (children == object.end())
+    simdjson::dom::array children;
+    if (object["objects"].get(children) != simdjson::SUCCESS)
         return;
-    for (const nlohmann::json &child : *children) {
-        const std::string name = child.value("name", "");
-        walk(child, isForm ? name : path + "." + name, false, visit);
+    for (simdjson::dom::element child : children) {
+        std::string_view name;
+        if (child["name"].get(name) != simdjson::SUCCESS)
+            continue;
+        walk(child, isForm ? std::string(name) : path + "." + std::string(name), false, visit);
     }
+}
+
+// Calls `visit` with each form's specification and its parsed tree.
+void forEachParsedForm(const std::vector<FloorAlias> &aliases,
+                       const std::function<void(const std::string &, simdjson::dom::element)> &visit)
+{
+    simdjson::dom::parser parser;
+    forEachForm(aliases, [&](const std::string &database, const std::string &name, const fs::path &file) {
+        simdjson::padded_string text;
+        simdjson::dom::element form;
+        if (simdjson::padded_string::load(file.string()).get(text) != simdjson::SUCCESS ||
+            parser.parse(text).get(form) != simdjson::SUCCESS || !form.is_object())
+            return;
+        visit(database + name, form);
+    });
 }
 
 } // namespace
@@ -138,14 +147,9 @@ long floorForms(const std::vector<FloorAlias> &aliases, const std::string &outDi
                      error);
     if (!table.ok())
         return -1;
-    for (const FloorAlias &alias : aliases) {
-        const std::string database = ":" + alias.name + ":";
-        std::error_code ec;
-        for (const fs::directory_entry &entry : fs::directory_iterator(alias.directory, ec)) {
-            if (entry.is_regular_file() && isFormFile(entry.path()))
-                table.insert({database, entry.path().filename().string()});
-        }
-    }
+    forEachForm(aliases, [&](const std::string &database, const std::string &name, const fs::path &) {
+        table.insert({database, name});
+    });
     return table.commit();
 }
 
@@ -157,18 +161,19 @@ long floorSource(const std::vector<FloorAlias> &aliases, const std::string &outD
                      "TableName, Object, MethodName", 4, error);
     if (!table.ok())
         return -1;
-    forEachForm(aliases, [&](const std::string &spec, const fs::path &file) {
-        nlohmann::json form;
-        if (!parseFile(file, form))
+    forEachParsedForm(aliases, [&](const std::string &spec, simdjson::dom::element form) {
+        std::string_view formName;
+        if (form["name"].get(formName) != simdjson::SUCCESS)
             return;
-        walk(form, form.value("name", ""), true, [&](const nlohmann::json &object, const std::string &path) {
-            const auto methods = object.find("methods");
-            if (methods == object.end())
+        walk(form, std::string(formName), true, [&](simdjson::dom::element object, const std::string &path) {
+            simdjson::dom::array methods;
+            if (object["methods"].get(methods) != simdjson::SUCCESS)
                 return;
-            for (const nlohmann::json &method : *methods) {
-                const std::string &name = method.at("name").get_ref<const std::string &>();
-                const std::string &source = method.at("source").get_ref<const std::string &>();
-                table.insert({spec, path, name, source});
+            for (simdjson::dom::element method : methods) {
+                std::string_view name, source;
+                if (method["name"].get(name) == simdjson::SUCCESS &&
+                    method["source"].get(source) == simdjson::SUCCESS)
+                    table.insert({spec, path, name, source});
             }
         });
     });
@@ -182,17 +187,19 @@ long floorObjects(const std::vector<FloorAlias> &aliases, const std::string &out
                      "TableName, ObjectName", 3, error);
     if (!table.ok())
         return -1;
-    forEachForm(aliases, [&](const std::string &spec, const fs::path &file) {
-        nlohmann::json form;
-        if (!parseFile(file, form))
+    forEachParsedForm(aliases, [&](const std::string &spec, simdjson::dom::element form) {
+        simdjson::dom::array pages;
+        if (form["objects"].get(pages) != simdjson::SUCCESS)
             return;
-        const auto children = form.find("objects");
-        if (children == form.end())
-            return;
-        for (const nlohmann::json &child : *children) {
-            walk(child, child.value("name", ""), false,
-                 [&](const nlohmann::json &object, const std::string &path) {
-                     table.insert({spec, path, object.value("class", "")});
+        for (simdjson::dom::element page : pages) {
+            std::string_view pageName;
+            if (page["name"].get(pageName) != simdjson::SUCCESS)
+                continue;
+            walk(page, std::string(pageName), false,
+                 [&](simdjson::dom::element object, const std::string &path) {
+                     std::string_view objectClass;
+                     if (object["class"].get(objectClass) == simdjson::SUCCESS)
+                         table.insert({spec, path, objectClass});
                  });
         }
     });
