@@ -2,9 +2,17 @@
 
 #include "forms/FormDocument.h"
 
+#include "host/HostError.h"
+
+#include <fstream>
+
 namespace corvane::samplegen {
 
-bool writeSampleForm(const std::string &path, const SampleForm &form, std::string &error)
+namespace {
+
+// The document through the host's own checks; a refused object raises a
+// host error.
+host::FormDocument documentOf(const SampleForm &form)
 {
     host::FormDocument document;
     document.title = form.title;
@@ -32,7 +40,31 @@ bool writeSampleForm(const std::string &path, const SampleForm &form, std::strin
             object.methods.push_back({method.name, method.source});
         ids[i] = document.addObject(ids[std::size_t(sample.parent)], std::move(object));
     }
-    return host::writeFormFile(path, document, error);
+    return document;
+}
+
+} // namespace
+
+// The host's own serialization, written without its atomic save's syncs: a
+// generated application is written once and thrown away, and syncing each
+// of ten thousand files would take most of the time.
+bool writeSampleForm(const std::string &path, const SampleForm &form, std::string &error)
+{
+    std::string text;
+    try {
+        text = host::serializeForm(documentOf(form));
+    } catch (const host::HostError &e) {
+        error = path + ": " + e.what();
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        error = path + ": cannot write";
+        return false;
+    }
+    return true;
 }
 
 } // namespace corvane::samplegen

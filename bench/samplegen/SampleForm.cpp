@@ -86,10 +86,11 @@ private:
     int count() const { return int(m_form.objects.size()) - 1; }
     bool wantsMore(int objects) const { return count() < objects; }
 
-    // A name as a developer gives it, or (one object in five) the host's default.
+    // A name as a developer gives it, or (one object in five) the host's
+    // default. One number across the form keeps every name unique.
     std::string nameFor(const std::string &prefix, const std::string &objectClass)
     {
-        const int n = ++m_counter[objectClass];
+        const int n = ++m_named;
         if (m_random.chance(20))
             return "#" + objectClass + std::to_string(n);
         return prefix + m_random.pick(nameWords) + std::to_string(n);
@@ -129,10 +130,13 @@ private:
 
     void addPage()
     {
-        const int n = ++m_counter["Page"];
-        m_containers.push_back(add(0, "Page", {{"color", m_random.pick(colors)}},
-                                   "#Page" + std::to_string(n)));
-        m_depth[m_containers.back()] = 1;
+        const int n = ++m_pages;
+        const int page = add(0, "Page", {{"color", m_random.pick(colors)}}, "#Page" + std::to_string(n));
+        // A page fills the form: it has no geometry of its own.
+        SampleObject &object = m_form.objects[std::size_t(page)];
+        object.x = object.y = object.width = object.height = 0;
+        m_containers.push_back(page);
+        m_depth[page] = 1;
     }
 
     void addBox(int parent)
@@ -175,7 +179,8 @@ private:
     Random &m_random;
     std::vector<int> m_containers;
     std::map<int, int> m_depth;
-    std::map<std::string, int> m_counter;
+    int m_named = 0;
+    int m_pages = 0;
 };
 
 // Spreads the methods over the objects whose class has events, the form's
@@ -201,7 +206,7 @@ void addMethods(SampleForm &form, Random &random, const SampleOptions &options, 
         const int roll = random.between(0, 99);
         std::string source;
         if (roll >= 8) // one method in twelve is empty
-            source = methodText(random, event, std::size_t(random.between(150, 950)));
+            source = methodText(random, event, std::size_t(random.between(70, 430)));
         form.objects[std::size_t(object)].methods.push_back({event, std::move(source)});
         ++placed;
     }
