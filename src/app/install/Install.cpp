@@ -213,7 +213,7 @@ bool installDirectory(const std::string &source, const std::string &dir,
     }
     syncPath(to);
 
-    if (!host::AliasConfig::instance().saveAlias(alias, to.string())) {
+    if (!alias.empty() && !host::AliasConfig::instance().saveAlias(alias, to.string())) {
         error = "alias " + alias + " cannot be written to " +
                 host::AliasConfig::instance().configFile() + ": " + host::lastError();
         return false;

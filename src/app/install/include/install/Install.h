@@ -15,7 +15,8 @@ namespace corvane {
 bool installProject(const std::string &dir, bool replaceRequestRows, std::string &error);
 
 // The same for any delivered directory: its *.FSL and *.FDL files, the
-// tables of its tables/*.table definitions, and the alias.
+// tables of its tables/*.table definitions, and the alias (none when alias
+// is "").
 bool installDirectory(const std::string &source, const std::string &dir,
                       const std::string &alias, bool replaceRequestRows, std::string &error);
 
