@@ -5,6 +5,7 @@
 
 #include "host/Aliases.h"
 #include "host/HostError.h"
+#include "host/Tables.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,7 +50,13 @@ public:
     }
     ~Staging()
     {
+        // Through the host, which lets go of the tables it has open here.
         std::error_code ignored;
+        host::FileSystem files;
+        for (const auto &entry : fs::directory_iterator(m_path, ignored)) {
+            if (entry.path().extension() == ".DB")
+                files.deleteFile(entry.path().string());
+        }
         fs::remove_all(m_path, ignored);
     }
     bool create(std::string &error)
@@ -151,9 +158,6 @@ bool moveIntoPlace(const Staging &staging, const fs::path &dir, const std::strin
                    std::string &error)
 {
     std::error_code ec;
-    // A journal left beside the old table would be played into the new one.
-    for (const char *suffix : {"-journal", "-wal", "-shm"})
-        fs::remove(dir / (name + suffix), ec);
     fs::rename(staging.file(name), dir / name, ec);
     if (ec) {
         error = (dir / name).string() + ": " + ec.message();
@@ -191,24 +195,25 @@ bool installDirectory(const std::string &source, const std::string &dir,
     Staging staging(to);
     if (!staging.create(error))
         return false;
-    std::vector<std::string> staged;
-    if (!copyFormFiles(from, staging, staged, error))
+    std::vector<std::string> forms;
+    if (!copyFormFiles(from, staging, forms, error))
         return false;
     for (const PlannedTable &table : tables) {
-        if (table.action != PlannedTable::Action::Build)
-            continue;
-        if (!buildTable(table.text, tableFile(staging.file(""), table.text.name), error))
+        if (table.action == PlannedTable::Action::Build &&
+            !buildTable(table.text, staging.file(table.text.name + ".DB"), error))
             return false;
-        staged.push_back(table.text.name + ".DB");
     }
 
-    for (const std::string &name : staged) {
+    for (const std::string &name : forms) {
         if (!moveIntoPlace(staging, to, name, error))
             return false;
     }
     for (const PlannedTable &table : tables) {
-        if (table.action == PlannedTable::Action::FillEmpty &&
-            !addRecords(table.text, tableFile(to, table.text.name), error))
+        const std::string target = tableFile(to, table.text.name);
+        if (table.action == PlannedTable::Action::Build &&
+            !placeTable(staging.file(table.text.name + ".DB"), target, error))
+            return false;
+        if (table.action == PlannedTable::Action::FillEmpty && !addRecords(table.text, target, error))
             return false;
     }
     syncPath(to);

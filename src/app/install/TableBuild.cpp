@@ -29,6 +29,25 @@ bool buildTable(const TableText &table, const std::string &file, std::string &er
     return addRecords(table, file, error);
 }
 
+bool placeTable(const std::string &built, const std::string &target, std::string &error)
+{
+    host::setLastError({});
+    host::FileSystem files;
+    if (host::isFile(target)) {
+        host::TCursor probe;
+        if (!probe.open(target) && !files.deleteFile(target)) {
+            error = reason(target, "cannot be replaced");
+            return false;
+        }
+    }
+    if (!host::copy(built, target)) {
+        error = reason(target, "cannot be written");
+        return false;
+    }
+    files.deleteFile(built);
+    return true;
+}
+
 bool addRecords(const TableText &table, const std::string &file, std::string &error)
 {
     if (table.records.empty())

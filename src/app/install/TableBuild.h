@@ -11,6 +11,11 @@ namespace corvane {
 // file may be left for the caller to remove.
 bool buildTable(const TableText &table, const std::string &file, std::string &error);
 
+// Puts a table built elsewhere in the place of the target file, which may
+// be a table (replaced whole) or a file that is no table (deleted first).
+// The built table's file is deleted.
+bool placeTable(const std::string &built, const std::string &target, std::string &error);
+
 // Appends the definition's records to an existing table.
 bool addRecords(const TableText &table, const std::string &file, std::string &error);
 
