@@ -1,6 +1,8 @@
 #include "forms/FormDocument.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"
@@ -200,10 +202,13 @@ int FormDocument::addObject(int parent, FormObject added)
     if (added.width < 0 || added.height < 0)
         throw HostError("width and height cannot be negative");
 
-    std::vector<std::pair<std::string, std::string>> properties;
-    properties.reserve(added.properties.size());
-    std::vector<int> order;
-    for (auto &[name, value] : added.properties) {
+    // Into the class's order. A class has fewer than 32 properties, so a bit
+    // set finds a repeated one, and an insertion sort orders the few there are.
+    auto &properties = added.properties;
+    std::array<int, 32> order{};
+    std::uint32_t seen = 0;
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        const auto &[name, value] = properties[i];
         const int index = propertyIndex(*addedClass, name);
         if (index < 0)
             throw HostError("unknown property " + inQuotes(name) + " of a " + added.objectClass);
@@ -211,16 +216,15 @@ int FormDocument::addObject(int parent, FormObject added)
         if (!fitsProperty(property, value))
             throw HostError("the property " + inQuotes(name) + " takes a " + std::string(propertyTypeName(property.type))
                             + " value, not " + inQuotes(value));
-        if (std::find(order.begin(), order.end(), index) != order.end())
+        if (seen & (1u << index))
             throw HostError("the property " + inQuotes(name) + " is given twice");
-        order.push_back(index);
+        seen |= 1u << index;
+        order[i] = index;
+        for (std::size_t j = i; j > 0 && order[j - 1] > order[j]; --j) {
+            std::swap(order[j - 1], order[j]);
+            std::swap(properties[j - 1], properties[j]);
+        }
     }
-    for (std::size_t i = 0; i < addedClass->properties.size(); ++i) {
-        auto at = std::find(order.begin(), order.end(), int(i));
-        if (at != order.end())
-            properties.push_back(std::move(added.properties[std::size_t(at - order.begin())]));
-    }
-    added.properties = std::move(properties);
 
     checkMethods(added.methods);
 

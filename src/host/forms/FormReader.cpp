@@ -60,13 +60,19 @@ struct Members {
     bool has(std::size_t key) const { return present[key]; }
 };
 
+// Most keys differ in length or first letter: compare those before the rest.
+bool sameKey(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && a.front() == b.front() && a == b;
+}
+
 template <std::size_t N>
 Members<N> members(dom::object json, const std::array<std::string_view, N> &keys)
 {
     Members<N> found;
     for (dom::key_value_pair member : json) {
         std::size_t at = 0;
-        while (at < N && keys[at] != member.key)
+        while (at < N && !sameKey(keys[at], member.key))
             ++at;
         if (at == N) {
             if (found.fault.empty())
@@ -122,7 +128,14 @@ public:
 private:
     [[noreturn]] void fail(std::string reason) const
     {
-        throw StructureError{m_pointer, m_objectName, std::move(reason)};
+        std::string pointer;
+        for (const Step &step : m_steps) {
+            pointer += '/';
+            pointer += step.key;
+            if (step.index != noIndex)
+                pointer += '/' + std::to_string(step.index);
+        }
+        throw StructureError{std::move(pointer), m_objectName, std::move(reason)};
     }
 
     void failOn(const std::string &fault) const
@@ -186,30 +199,32 @@ private:
         return result;
     }
 
-    // Appends "/key/index" to the pointer for the length of the scope.
+    // The place being read, as the steps of a JSON pointer ("/objects/0");
+    // turned into text only for a fault.
+    static constexpr std::size_t noIndex = std::size_t(-1);
+    struct Step {
+        std::string_view key;
+        std::size_t index;
+    };
+
+    // Adds "/key/index" to the place for the length of the scope.
     class Descent {
     public:
-        Descent(std::string &pointer, std::string_view key, std::size_t index)
-            : m_pointer(pointer), m_length(pointer.size())
+        Descent(std::vector<Step> &steps, std::string_view key, std::size_t index = noIndex) : m_steps(steps)
         {
-            m_pointer.push_back('/');
-            m_pointer.append(key);
-            m_pointer.push_back('/');
-            m_pointer.append(std::to_string(index));
+            m_steps.push_back({key, index});
         }
-        ~Descent() { m_pointer.resize(m_length); }
+        ~Descent() { m_steps.pop_back(); }
         Descent(const Descent &) = delete;
         Descent &operator=(const Descent &) = delete;
 
     private:
-        std::string &m_pointer;
-        std::size_t m_length;
+        std::vector<Step> &m_steps;
     };
 
     DataModel dataModel(dom::element json)
     {
-        const std::string pointer = m_pointer;
-        m_pointer += "/dataModel";
+        Descent descent(m_steps, "dataModel");
         auto found = members(asObject(json, "\"dataModel\""), dataModelKeys);
         failOn(found.fault);
         DataModel model;
@@ -219,11 +234,10 @@ private:
         if (found.has(DataDetails)) {
             std::size_t index = 0;
             for (dom::element item : asArray(found.value[DataDetails], "details")) {
-                Descent descent(m_pointer, "details", index++);
+                Descent detailDescent(m_steps, "details", index++);
                 model.details.push_back(detail(item));
             }
         }
-        m_pointer = pointer;
         return model;
     }
 
@@ -246,10 +260,12 @@ private:
 
     std::vector<Method> methods(dom::element json)
     {
+        const dom::array items = asArray(json, "methods");
         std::vector<Method> result;
+        result.reserve(items.size());
         std::size_t index = 0;
-        for (dom::element item : asArray(json, "methods")) {
-            Descent descent(m_pointer, "methods", index++);
+        for (dom::element item : items) {
+            Descent descent(m_steps, "methods", index++);
             auto found = members(asObject(item, "a method"), methodKeys);
             failOn(found.fault);
             if (!found.has(MethodName) || !found.has(MethodSource))
@@ -264,8 +280,10 @@ private:
     // with, so that the file reads back as it was written.
     std::vector<std::pair<std::string, std::string>> properties(dom::element json, const UIClass &objectClass) const
     {
+        const dom::object members = asObject(json, "\"properties\"");
         std::vector<std::pair<std::string, std::string>> result;
-        for (dom::key_value_pair member : asObject(json, "\"properties\"")) {
+        result.reserve(members.size());
+        for (dom::key_value_pair member : members) {
             const int index = propertyIndex(objectClass, member.key);
             if (index < 0)
                 fail("unknown property " + inQuotes(member.key) + " of a " + std::string(objectClass.name));
@@ -329,14 +347,14 @@ private:
         const std::string parentName = m_objectName;
         std::size_t index = 0;
         for (dom::element item : asArray(json, "objects")) {
-            Descent descent(m_pointer, "objects", index++);
+            Descent descent(m_steps, "objects", index++);
             object(item, parent);
             m_objectName = parentName;
         }
     }
 
     FormDocument &m_document;
-    std::string m_pointer;
+    std::vector<Step> m_steps;
     std::string m_objectName;
 };
 

@@ -68,6 +68,9 @@ constexpr std::array<UIClass, 10> classes{{
     {"Graphic", "a picture", true, colorOnly, drawingEvents, {}},
 }};
 
+static_assert(std::all_of(classes.begin(), classes.end(), [](const UIClass &c) { return c.properties.size() < 32; }),
+              "FormDocument keeps the properties an object has in a 32-bit set");
+
 } // namespace
 
 std::span<const UIClass> uiClasses()
@@ -77,14 +80,17 @@ std::span<const UIClass> uiClasses()
 
 const UIClass *findUIClass(std::string_view name)
 {
-    auto it = std::find_if(classes.begin(), classes.end(), [&](const UIClass &c) { return c.name == name; });
+    auto it = std::find_if(classes.begin(), classes.end(), [&](const UIClass &c) {
+        return c.name.size() == name.size() && c.name == name;
+    });
     return it == classes.end() ? nullptr : &*it;
 }
 
 int propertyIndex(const UIClass &uiClass, std::string_view property)
 {
     for (std::size_t i = 0; i < uiClass.properties.size(); ++i) {
-        if (uiClass.properties[i].name == property)
+        const std::string_view name = uiClass.properties[i].name;
+        if (name.size() == property.size() && name == property)
             return int(i);
     }
     return -1;
