@@ -31,12 +31,10 @@ host::FormDocument documentOf(const SampleForm &form)
         host::FormObject object;
         object.name = sample.name;
         object.objectClass = sample.objectClass;
-        if (sample.objectClass != "Page") { // pages fill their form
-            object.x = sample.x;
-            object.y = sample.y;
-            object.width = sample.width;
-            object.height = sample.height;
-        }
+        object.x = sample.x;
+        object.y = sample.y;
+        object.width = sample.width;
+        object.height = sample.height;
         object.properties = sample.properties;
         for (const SampleMethod &method : sample.methods)
             object.methods.push_back({method.name, method.source});
