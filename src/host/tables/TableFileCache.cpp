@@ -186,6 +186,7 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
     }
     m_entries.erase(key);
     removeSideFiles(path);
+    bool existed = fileExists(path);
     try {
         Connection connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         connection.exec("PRAGMA cache_size=-8192");
@@ -201,6 +202,10 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
         return file;
     } catch (const SqlError &error) {
         setLastError(withPath(path, error));
+        if (!existed) {
+            ::unlink(path.c_str());
+            removeSideFiles(path);
+        }
         return nullptr;
     }
 }

@@ -1,5 +1,8 @@
 #include "TableTestSupport.h"
 
+#include "tables/TableFrameHook.h"
+
+#include "host/Forms.h"
 #include "host/Tables.h"
 
 #include <gtest/gtest.h>
@@ -378,6 +381,52 @@ TEST_F(Cursor, WalkIsNotDisturbedByUpdatesOfTheRecordsWalked)
     ASSERT_TRUE(cursor.endEdit());
     EXPECT_EQ(column(":WORK:KEYED", "Value"),
               (std::vector<std::string>{"seen 1", "seen 2", "seen 3", "seen 4"}));
+}
+
+} // namespace
+
+namespace {
+
+class Attach : public TableTest {
+protected:
+    void TearDown() override
+    {
+        host::tables::setTableFrameHook({});
+        TableTest::TearDown();
+    }
+};
+
+TEST_F(Attach, WithoutARunningFormAnswersFalseWithAReason)
+{
+    host::tables::setTableFrameHook({});
+    TCursor cursor;
+    EXPECT_FALSE(cursor.attach(host::UIObject()));
+    EXPECT_FALSE(host::lastError().empty());
+    EXPECT_FALSE(cursor.isAssigned());
+}
+
+TEST_F(Attach, StandsOnTheTableAndRecordTheFrameShows)
+{
+    makeTable(":WORK:PRJ$METH", {{"Name", "A20"}}, {}, {{"first"}, {"second"}, {"third"}});
+    host::tables::setTableFrameHook([](const host::UIObject &) {
+        return std::optional<host::tables::TableFramePosition>({":WORK:PRJ$METH", 2});
+    });
+    TCursor cursor;
+    ASSERT_TRUE(cursor.attach(host::UIObject())) << host::lastError();
+    EXPECT_EQ(cursor.recNo(), 2);
+    EXPECT_EQ(cursor.fieldValue("Name"), "second");
+    EXPECT_EQ(cursor.tablePath(), path("PRJ$METH.DB"));
+}
+
+TEST_F(Attach, ToAnObjectThatIsNoTableFrameFails)
+{
+    host::tables::setTableFrameHook([](const host::UIObject &) {
+        host::setLastError("fldCtlgMsg is not a table frame");
+        return std::optional<host::tables::TableFramePosition>();
+    });
+    TCursor cursor;
+    EXPECT_FALSE(cursor.attach(host::UIObject()));
+    EXPECT_EQ(host::lastError(), "fldCtlgMsg is not a table frame");
 }
 
 } // namespace
