@@ -234,6 +234,12 @@ void TableFileCache::releaseIdle()
     std::erase_if(m_entries, [](const auto &entry) { return entry.second.file.use_count() == 1; });
 }
 
+void TableFileCache::endReadSnapshots()
+{
+    for (auto &[path, entry] : m_entries)
+        entry.file->endRead();
+}
+
 void TableFileCache::trim()
 {
     while (m_entries.size() > kIdleConnections) {

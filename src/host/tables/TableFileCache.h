@@ -32,6 +32,10 @@ public:
     bool isInUse(const std::string &path) const;
     // Closes every connection nobody uses.
     void releaseIdle();
+    // Ends every shared read snapshot (see TableFile). Called before the
+    // host waits for a person, so that a snapshot never outlives a step of
+    // work and keeps other programs' WAL from being checkpointed.
+    void endReadSnapshots();
 
 private:
     struct Entry {

@@ -331,6 +331,31 @@ TEST_F(Cursor, EditIsOneTransactionThatOtherProgramsSeeOnlyWhenItEnds)
     EXPECT_EQ(countBySqlite(), "7\n");
 }
 
+TEST_F(Cursor, SeesWhatAnotherProgramCommitted)
+{
+    auto insertBySqlite = [&](const std::string &name) {
+        int status = 0;
+        std::string out = tabletest::run(
+            "sqlite3 " + tabletest::shellQuoted(path("PLAIN.DB")) +
+                " \"INSERT INTO corvane_records VALUES('" + name + "', 'sqlite3')\" 2>&1",
+            &status);
+        ASSERT_EQ(status, 0) << out;
+    };
+    insertBySqlite("one");
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:PLAIN"));
+    EXPECT_EQ(cursor.nRecords(), 5);
+    insertBySqlite("two");
+    host::tables::TableFileCache::instance().endReadSnapshots();
+    EXPECT_EQ(cursor.nRecords(), 6);
+    ASSERT_TRUE(cursor.moveToRecNo(6));
+    EXPECT_EQ(cursor.fieldValue("Name"), "two");
+    ASSERT_TRUE(cursor.edit());
+    cursor.setFieldValue("Value", "host");
+    ASSERT_TRUE(cursor.endEdit());
+    EXPECT_EQ(column(":WORK:PLAIN", "Value").back(), "host");
+}
+
 TEST_F(Cursor, AddAppendsEveryRecordAndReplacesThoseWithAStoredKey)
 {
     makeTable(":WORK:TARGET", {{"Name", "A20"}, {"Value", "A20"}, {"Extra", "A5"}}, {"Name"},
