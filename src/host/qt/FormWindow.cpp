@@ -1,6 +1,7 @@
 #include "qt/FormWindow.h"
 
 #include "qt/FieldView.h"
+#include "qt/FieldLengths.h"
 #include "qt/Guard.h"
 #include "qt/HostColors.h"
 #include "qt/PixelScale.h"
@@ -98,6 +99,8 @@ QWidget *FormWindow::createWidget(const FormObject &object, QWidget *parent,
     }
     if (type == "Field") {
         auto *field = new FieldView(m_form, object, parent);
+        field->setMaxLength(typingLimit(m_form.fileName(), document.dataModel.master,
+                                        document.property(object.id, "field")));
         m_fields[object.id] = field;
         return field;
     }

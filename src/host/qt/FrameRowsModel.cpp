@@ -22,6 +22,7 @@ FrameRowsModel::FrameRowsModel(Form form, int frameId, QObject *parent)
                 heading = column < m_frame.fields.size() ? m_frame.fields[column] : "";
             m_headings.push_back(QString::fromStdString(heading));
             m_readOnly.push_back(upper(document.property(id, "readOnly")) == "TRUE");
+            m_acceptsNewRows = m_acceptsNewRows || !m_readOnly.back();
         }
         m_maxLengths.assign(m_frame.columnIds.size(), 0);
     });
@@ -29,7 +30,7 @@ FrameRowsModel::FrameRowsModel(Form form, int frameId, QObject *parent)
 
 int FrameRowsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_frame.rows.size()) + 1;
+    return parent.isValid() ? 0 : int(m_frame.rows.size()) + (m_acceptsNewRows ? 1 : 0);
 }
 
 int FrameRowsModel::columnCount(const QModelIndex &parent) const
@@ -123,18 +124,32 @@ void FrameRowsModel::refresh()
     });
     if (!read)
         return;
-    // Same shape: repaint in place, so the view keeps its current cell and
-    // any editor; otherwise the rows are laid anew.
-    if (fresh.rows.size() == m_frame.rows.size() && fresh.columnIds == m_frame.columnIds) {
+    if (fresh.columnIds != m_frame.columnIds) {
+        beginResetModel();
         m_frame = std::move(fresh);
-        if (rowCount() > 0 && columnCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        endResetModel();
         return;
     }
-    beginResetModel();
-    m_frame = std::move(fresh);
-    endResetModel();
+    // Rows come and go at the end (a typed row stored, the frame emptied):
+    // the view keeps its current cell and its editor.
+    const int before = int(m_frame.rows.size());
+    const int after = int(fresh.rows.size());
+    if (after > before) {
+        const int line = m_acceptsNewRows ? 1 : 0;
+        beginInsertRows({}, before + line, after + line - 1);
+        m_frame = std::move(fresh);
+        endInsertRows();
+    } else if (after < before) {
+        const int line = m_acceptsNewRows ? 1 : 0;
+        beginRemoveRows({}, after + line, before + line - 1);
+        m_frame = std::move(fresh);
+        endRemoveRows();
+    } else {
+        m_frame = std::move(fresh);
+    }
+    if (columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
 } // namespace host::qt

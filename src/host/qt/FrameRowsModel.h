@@ -29,7 +29,12 @@ public:
     void refresh();
     const FrameView &frame() const { return m_frame; }
     int columnId(int column) const;
-    bool isNewRowLine(int row) const { return row == int(m_frame.rows.size()); }
+    // The blank line for a new record; a frame whose columns are all read
+    // only has none.
+    bool isNewRowLine(int row) const
+    {
+        return m_acceptsNewRows && row == int(m_frame.rows.size());
+    }
     // Typing stops at this many characters in the column; 0 for no limit.
     int maxLength(int column) const;
     void setMaxLength(int column, int characters);
@@ -41,6 +46,7 @@ private:
     std::vector<QString> m_headings;
     std::vector<bool> m_readOnly;
     std::vector<int> m_maxLengths;
+    bool m_acceptsNewRows = false;
 };
 
 } // namespace host::qt

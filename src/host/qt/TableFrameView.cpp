@@ -1,6 +1,7 @@
 #include "qt/TableFrameView.h"
 
 #include "qt/FrameRowsModel.h"
+#include "qt/FieldLengths.h"
 #include "qt/Guard.h"
 #include "qt/HostColors.h"
 #include "qt/LengthLimitDelegate.h"
@@ -35,6 +36,9 @@ TableFrameView::TableFrameView(Form form, int frameId, const PixelScale &scale, 
         for (std::size_t column = 0; column < frame.columnIds.size(); ++column) {
             const FormObject &field = document.object(frame.columnIds[column]);
             setColumnWidth(int(column), scale.toPixelsX(Twips(field.width)));
+            if (column < frame.fields.size())
+                m_rows->setMaxLength(int(column), typingLimit(m_form.fileName(), frame.table,
+                                                              frame.fields[column]));
             rowHeight = std::max(rowHeight, scale.toPixelsY(Twips(field.height)));
         }
         verticalHeader()->setDefaultSectionSize(

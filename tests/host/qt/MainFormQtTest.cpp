@@ -1,0 +1,256 @@
+#include "QtFormFixture.h"
+
+#include "qt/FieldView.h"
+#include "qt/FormSubWindow.h"
+#include "qt/FormWindow.h"
+#include "qt/FrameRowsModel.h"
+#include "qt/HostColors.h"
+#include "qt/HostWindow.h"
+#include "qt/TableFrameView.h"
+
+#include "forms/FormDocument.h"
+#include "runtime/Session.h"
+
+#include "host/Aliases.h"
+#include "host/Tables.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
+
+namespace host::qt::test {
+namespace {
+
+class MainFormQt : public QtFormFixture {
+protected:
+    void SetUp() override
+    {
+        QtFormFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        openMainForm();
+    }
+
+    QString message(const std::string &box) const
+    {
+        auto *field = widget<FieldView>(m_main, box + ".fldCtlgMsg");
+        return field ? field->lineEdit()->text() : QString("<no field>");
+    }
+
+    void click(const std::string &path)
+    {
+        QWidget *target = shownForm(m_main)->objectWidget(path);
+        ASSERT_NE(target, nullptr) << path;
+        if (auto *field = qobject_cast<FieldView *>(target))
+            target = field->checkBox();
+        QTest::mouseClick(target, Qt::LeftButton);
+    }
+
+    // Clicks a table frame's cell and types the text: the first key opens
+    // the cell's editor, as in any grid.
+    void typeIntoCell(TableFrameView *frame, int row, int column, const QString &text)
+    {
+        const QRect cell = frame->visualRect(frame->model()->index(row, column));
+        QTest::mouseClick(frame->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::keyClicks(frame, text.left(1));
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr;
+        }));
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    }
+};
+
+TEST_F(MainFormQt, OpensOnPageOneWithItsMenuBarAndPlace)
+{
+    FormSubWindow *child = m_frontEnd->subWindow(m_main);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->windowTitle(), "Corvane 1.0");
+    EXPECT_EQ(shownForm(m_main)->currentPage(), 1);
+    EXPECT_EQ(shownForm(m_main)->pageCount(), 4);
+    const PixelScale scale = m_frontEnd->window().scale();
+    EXPECT_EQ(child->geometry(), scale.toPixels(Twips(720), Twips(720), Twips(8100), Twips(4500)));
+    EXPECT_EQ(menuBarEntries(), QStringList({"&Functions", "&Paradox", "&Help", "&Quit"}));
+    EXPECT_FALSE(m_frontEnd->window().speedBar()->isVisible());
+    EXPECT_EQ(message("boxCatalog"), "Check desired actions and then click the Do_It! button.");
+    auto *doIt = widget<QPushButton>(m_main, "boxCatalog.btnDoIt");
+    ASSERT_NE(doIt, nullptr);
+    EXPECT_EQ(doIt->text(), "Do_it!");
+}
+
+enum class Way { Mouse, Accelerator };
+
+struct PageCase {
+    const char *name;
+    Way way;
+    const char *item;
+    Qt::Key letter;
+    int page;
+    const char *box;
+};
+
+class PageSwitch : public MainFormQt, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageSwitch, ShowsThePageChosen)
+{
+    const PageCase &c = GetParam();
+    if (c.page == 1) {
+        ASSERT_TRUE(Session::instance().chooseMenu("Replace &Methods").ok);
+    }
+    if (c.way == Way::Mouse) {
+        chooseWithMouse("&Functions", c.item);
+    } else {
+        QTest::keyClick(&m_frontEnd->window(), Qt::Key_F, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return openPopUp() != nullptr; }));
+        QTest::keyClick(openPopUp(), c.letter);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownForm(m_main)->currentPage() == c.page; }));
+    EXPECT_EQ(Session::instance().state(m_main).page, c.page);
+    QWidget *box = shownForm(m_main)->objectWidget(c.box);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    if (c.way == Way::Mouse)
+        saveScreenshot("page" + std::to_string(c.page));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, PageSwitch,
+    ::testing::Values(
+        PageCase{"CatalogByMouse", Way::Mouse, "Catalog &Components", Qt::Key_C, 1, "boxCatalog"},
+        PageCase{"MethodsByMouse", Way::Mouse, "Replace &Methods", Qt::Key_M, 2, "boxMethodReplace"},
+        PageCase{"PropertiesByMouse", Way::Mouse, "Modify &Properties", Qt::Key_P, 3,
+                 "boxObjPropChange"},
+        PageCase{"ElementsByMouse", Way::Mouse, "&ObjectPAL Elements", Qt::Key_O, 4, "boxPW"},
+        PageCase{"CatalogByAccelerator", Way::Accelerator, "", Qt::Key_C, 1, "boxCatalog"},
+        PageCase{"MethodsByAccelerator", Way::Accelerator, "", Qt::Key_M, 2, "boxMethodReplace"},
+        PageCase{"PropertiesByAccelerator", Way::Accelerator, "", Qt::Key_P, 3,
+                 "boxObjPropChange"},
+        PageCase{"ElementsByAccelerator", Way::Accelerator, "", Qt::Key_O, 4, "boxPW"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainFormQt, CheckedBoxAndDoItRunTheCatalog)
+{
+    AliasConfig::instance().setOverride("APP01", m_dir);
+    click("btnAliasesGet");
+    EXPECT_EQ(Session::instance().value(m_main, Session::instance().document(m_main).find(
+                                                    "btnAliasesGet")),
+              "True");
+    click("boxCatalog.btnDoIt");
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        return message("boxCatalog") == "Finished processing this run.";
+    }));
+    EXPECT_FALSE(widget<FieldView>(m_main, "btnAliasesGet")->checkBox()->isChecked());
+    TCursor aliases;
+    ASSERT_TRUE(aliases.open(":PROJECT:SYS$ALSS"));
+    EXPECT_TRUE(aliases.locate("DBName", "APP01"));
+}
+
+TEST_F(MainFormQt, InterlockMessageShowsInItsColour)
+{
+    click("btnTblsGet");
+    click("btnTblsUpdate");
+    EXPECT_EQ(message("boxCatalog"), "Don't check update when get has been checked.");
+    EXPECT_FALSE(widget<FieldView>(m_main, "btnTblsUpdate")->checkBox()->isChecked());
+    EXPECT_TRUE(widget<FieldView>(m_main, "btnTblsGet")->checkBox()->isChecked());
+    QLineEdit *shown = widget<FieldView>(m_main, "boxCatalog.fldCtlgMsg")->lineEdit();
+    EXPECT_EQ(shown->palette().color(QPalette::Base), toQColor(Gray));
+}
+
+TEST_F(MainFormQt, TypedRequestRowIsPostedBeforeTheConfirmation)
+{
+    chooseWithMouse("&Functions", "Replace &Methods");
+    auto *frame = widget<TableFrameView>(m_main, "boxMethodReplace.PRJ_METH");
+    ASSERT_NE(frame, nullptr);
+    const int newRow = frame->model()->rowCount() - 1;
+    // Source Form is an A25 field: typing stops at its length.
+    typeIntoCell(frame, newRow, 0, ":APP:SOURCE-FORM-NAME-TOO-LONG");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "btnGo");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "pushButton");
+    EXPECT_TRUE(m_main.isEdit());
+
+    m_answerer->expectMessage("Verify",
+                              "Corvane is about to replace the methods you specified in all "
+                              "forms through-out the system. Is this what you want?",
+                              "No");
+    click("boxMethodReplace.btnDoIt");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_answerer->isDone(); }));
+    EXPECT_FALSE(m_main.isEdit());
+
+    TCursor requests;
+    ASSERT_TRUE(requests.open(":PROJECT:PRJ$METH"));
+    ASSERT_EQ(requests.nRecords(), 1);
+    EXPECT_EQ(requests.fieldValue("Source Form"), ":APP:SOURCE-FORM-NAME-TOO");
+    EXPECT_EQ(requests.fieldValue("Source Object"), "btnGo");
+    EXPECT_EQ(requests.fieldValue("Source Method"), "pushButton");
+    EXPECT_EQ(frame->model()->rowCount(), 2);
+}
+
+TEST_F(MainFormQt, HelpButtonOpensHelpOnThePageTopic)
+{
+    click("boxCatalog.btnProperties1");
+    const Form help = Session::instance().find("TIP$BOOK");
+    ASSERT_TRUE(help.isAssigned());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownForm(help) != nullptr; }));
+    EXPECT_EQ(Session::instance().activeForm().instance(), help.instance());
+    EXPECT_EQ(menuBarEntries(), QStringList({"&Return"}));
+    auto *topics = widget<TableFrameView>(help, "SYS_HELP");
+    ASSERT_NE(topics, nullptr);
+    const FrameView &rows = topics->rows()->frame();
+    ASSERT_GE(rows.currentRow, 0);
+    TCursor book;
+    ASSERT_TRUE(book.open(":PROJECT:TIP$BOOK"));
+    ASSERT_TRUE(book.locate("Unique Identifier", "Catalog"));
+    EXPECT_EQ(topics->currentIndex().row(), rows.currentRow);
+    EXPECT_EQ(rows.rows.at(std::size_t(rows.currentRow)).recNo, book.recNo());
+    auto *memo = widget<FieldView>(help, "Memo");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->memo()->toPlainText().toStdString(), book.fieldValue("Memo"));
+    saveScreenshot("help");
+
+    QTest::keyClick(&m_frontEnd->window(), Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Session::instance().find("TIP$BOOK").isAssigned(); }));
+    EXPECT_EQ(Session::instance().activeForm().instance(), m_main.instance());
+}
+
+TEST_F(MainFormQt, QuitRestoresTheHostMenuAndSpeedbar)
+{
+    QTest::keyClick(&m_frontEnd->window(), Qt::Key_Q, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_frontEnd->subWindow(m_main) == nullptr; }));
+    EXPECT_TRUE(m_frontEnd->window().isHostMenuShown());
+    EXPECT_TRUE(m_frontEnd->window().speedBar()->isVisible());
+}
+
+TEST_F(MainFormQt, ParadoxMenuGivesTheHostMenuBack)
+{
+    chooseWithMouse("&Paradox", "&Paradox Menu");
+    EXPECT_TRUE(m_frontEnd->window().isHostMenuShown());
+    EXPECT_TRUE(m_frontEnd->window().speedBar()->isVisible());
+    EXPECT_NE(m_frontEnd->subWindow(m_main), nullptr);
+}
+
+TEST_F(MainFormQt, SpeedbarChoicesActOnTheRealWindow)
+{
+    chooseWithMouse("&Paradox", "&Show Speedbar");
+    EXPECT_TRUE(m_frontEnd->window().speedBar()->isVisible());
+    chooseWithMouse("&Paradox", "&Hide Speedbar");
+    EXPECT_FALSE(m_frontEnd->window().speedBar()->isVisible());
+}
+
+TEST_F(MainFormQt, MovedWindowReturnsToItsPlaceOnFocus)
+{
+    FormSubWindow *child = m_frontEnd->subWindow(m_main);
+    const QRect placed = child->geometry();
+    child->move(placed.topLeft() + QPoint(40, 30));
+    const PixelScale scale = m_frontEnd->window().scale();
+    EXPECT_EQ(Session::instance().geometry(m_main).x, scale.toTwipsX(placed.x() + 40));
+    ASSERT_TRUE(Session::instance().focus(m_main).ok);
+    EXPECT_EQ(child->geometry(), placed);
+}
+
+} // namespace
+} // namespace host::qt::test

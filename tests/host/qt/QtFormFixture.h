@@ -1,0 +1,55 @@
+#pragma once
+
+#include "DialogAnswerer.h"
+
+#include "qt/FormWindow.h"
+#include "qt/QtFrontEnd.h"
+
+#include "host/Forms.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QMenu;
+
+namespace host::qt::test {
+
+// A project directory installed as delivered in a temporary directory, its
+// alias in a configuration file of the test's own, the Qt desktop on the
+// offscreen platform, and the main form opened on it as a user opens it.
+// Every modal window goes through the answerer: one nobody expected fails
+// the test.
+class QtFormFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void openMainForm();
+    FormWindow *shownForm(const Form &form) const;
+    // An object's widget in the form's window, by path.
+    template <typename Widget>
+    Widget *widget(const Form &form, const std::string &path) const
+    {
+        FormWindow *shown = shownForm(form);
+        return shown ? qobject_cast<Widget *>(shown->objectWidget(path)) : nullptr;
+    }
+
+    // Chooses a menu entry with the mouse: the bar's entry, then the item
+    // of its pop-up when given.
+    void chooseWithMouse(const QString &entry, const QString &item = {});
+    QMenu *openPopUp() const;
+    QStringList menuBarEntries() const;
+
+    // The window as a person sees it, saved into the build directory.
+    void saveScreenshot(const std::string &name) const;
+
+    std::string m_dir;
+    std::unique_ptr<QtFrontEnd> m_frontEnd;
+    std::unique_ptr<DialogAnswerer> m_answerer;
+    Form m_main;
+};
+
+} // namespace host::qt::test
