@@ -306,8 +306,8 @@ void FormDocument::setMethod(int id, std::string_view name, std::string_view sou
 {
     if (!isValidMethodName(name))
         throw HostError(inQuotes(name) + " is not a valid method name");
-    if (source.find('\0') != std::string_view::npos)
-        throw HostError("method source cannot hold a NUL character");
+    if (!isFormText(source))
+        throw HostError("the source of the method " + inQuotes(name) + " is not UTF-8 text without NUL characters");
     auto &methods = mutableObject(id).methods;
     for (Method &method : methods) {
         if (tables::equalsIgnoringCase(method.name, name)) {
@@ -340,8 +340,9 @@ void FormDocument::checkMethods(const std::vector<Method> &methods)
         const Method &method = methods[i];
         if (!isValidMethodName(method.name))
             throw HostError(inQuotes(method.name) + " is not a valid method name");
-        if (method.source.find('\0') != std::string::npos)
-            throw HostError("the method " + inQuotes(method.name) + " holds a NUL character");
+        if (!isFormText(method.source))
+            throw HostError("the source of the method " + inQuotes(method.name)
+                            + " is not UTF-8 text without NUL characters");
         for (std::size_t j = 0; j < i; ++j) {
             if (tables::equalsIgnoringCase(methods[j].name, method.name))
                 throw HostError("the method " + inQuotes(method.name) + " is given twice");

@@ -183,7 +183,16 @@ std::string serializeForm(const FormDocument &document)
 
 bool writeFormFile(const std::string &path, const FormDocument &document, std::string &error)
 {
-    return replaceFileAtomically(path, serializeForm(document), error);
+    // The members the document does not guard (the title, the module, the
+    // data model) could hold text no form file may; a file the loader
+    // would refuse is never written.
+    const std::string bytes = serializeForm(document);
+    std::string fault;
+    if (!parseForm(bytes, path, fault)) {
+        error = "not saved, the form would not read back: " + fault;
+        return false;
+    }
+    return replaceFileAtomically(path, bytes, error);
 }
 
 } // namespace host

@@ -1,5 +1,9 @@
 #include "forms/JsonText.h"
 
+#include <cstring>
+
+#include <simdjson.h>
+
 namespace host {
 
 void appendJsonString(std::string &out, std::string_view text)
@@ -43,6 +47,11 @@ void appendJsonString(std::string &out, std::string_view text)
     }
     out.append(text.data() + runStart, text.size() - runStart);
     out.push_back('"');
+}
+
+bool isFormText(std::string_view text)
+{
+    return !std::memchr(text.data(), '\0', text.size()) && simdjson::validate_utf8(text.data(), text.size());
 }
 
 std::string inQuotes(std::string_view text, std::size_t limit)

@@ -9,6 +9,9 @@ namespace host {
 // characters escaped, everything else (UTF-8 included) as it stands.
 void appendJsonString(std::string &out, std::string_view text);
 
+// Text a form file can hold: valid UTF-8 without NUL characters.
+bool isFormText(std::string_view text);
+
 // The text quoted for a message, JSON-escaped and cut after `limit` bytes, so
 // that a name read from a damaged file cannot garble the message.
 std::string inQuotes(std::string_view text, std::size_t limit = 80);

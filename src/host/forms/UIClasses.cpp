@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "forms/Colors.h"
+#include "forms/JsonText.h"
 
 namespace host {
 
@@ -111,7 +112,7 @@ bool fitsProperty(const UIProperty &property, std::string_view value)
 {
     switch (property.type) {
     case PropertyType::Text:
-        return value.find('\0') == std::string_view::npos;
+        return isFormText(value);
     case PropertyType::Integer: {
         int number = 0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);

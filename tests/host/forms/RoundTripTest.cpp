@@ -116,3 +116,31 @@ TEST(FormRoundTrip, TheDocumentedExampleIsInTheFixedLayout)
 }
 
 } // namespace
+
+namespace {
+
+class FormFileGuard : public FormFileTest {};
+
+// Text that no form file may hold is refused where it comes in, and a save
+// never writes a file the loader would refuse.
+TEST_F(FormFileGuard, TextAFormFileCannotHoldIsNeverWritten)
+{
+    writeBytes("ORDERS.FSL", canonicalForm);
+    std::string error;
+    auto document = host::readFormFile(path("ORDERS.FSL"), error);
+    ASSERT_TRUE(document) << error;
+    const int button = document->find("btnDoIt");
+    EXPECT_THROW(document->setMethod(button, "pushButton", "\xC3("), host::HostError);
+    EXPECT_THROW(document->setMethod(button, "pushButton", std::string("a\0b", 3)), host::HostError);
+    EXPECT_THROW(document->setProperty(button, "caption", "\xFF"), host::HostError);
+    EXPECT_EQ(host::serializeForm(*document), canonicalForm);
+
+    document->title = "Orders \xE2\x80";
+    EXPECT_FALSE(host::writeFormFile(path("ORDERS.FSL"), *document, error));
+    EXPECT_NE(error.find("not saved, the form would not read back: "), std::string::npos) << error;
+    EXPECT_NE(error.find("not valid UTF-8"), std::string::npos) << error;
+    EXPECT_EQ(readBytes("ORDERS.FSL"), canonicalForm);
+    EXPECT_EQ(entries(), std::vector<std::string>{"ORDERS.FSL"});
+}
+
+} // namespace
