@@ -42,6 +42,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string reasonAt(const std::string &path, const std::string &reason)
+{
+    return reason.rfind(path, 0) == 0 ? reason : path + ": " + reason;
+}
+
 std::optional<std::string> filePath(std::string_view name)
 {
     if (name.find('\0') != std::string_view::npos) {

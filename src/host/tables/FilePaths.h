@@ -28,6 +28,10 @@ bool matchesFileSpec(std::string_view name, std::string_view spec);
 // leaves behind (NAME.FSL.XXXXXX, NAME.DB.XXXXXX).
 bool isLeftoverFile(std::string_view name);
 
+// The reason with the file it concerns in front ("/p/T.DB: damaged"),
+// unless it names the file already.
+std::string reasonAt(const std::string &path, const std::string &reason);
+
 // ASCII letter case only; other bytes (UTF-8 included) compare as they are.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 

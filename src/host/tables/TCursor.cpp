@@ -114,11 +114,6 @@ public:
         }
     }
 
-    void step(std::optional<TableFile::Record> next, std::optional<long> number)
-    {
-        standOn(std::move(next), number);
-    }
-
     void requireEditing(const char *operation) const
     {
         if (!editing)
@@ -130,9 +125,7 @@ namespace {
 
 std::string withPlace(const std::shared_ptr<TableFile> &file, const std::string &reason)
 {
-    if (!file || reason.rfind(file->path(), 0) == 0)
-        return reason;
-    return file->path() + ": " + reason;
+    return file ? tables::reasonAt(file->path(), reason) : reason;
 }
 
 template <typename Operation>
@@ -295,7 +288,7 @@ bool TCursor::nextRecord()
             setLastError(impl.file->path() + ": no record after the last one");
             return false;
         }
-        impl.step(std::move(next), number ? std::optional<long>(*number + 1) : std::nullopt);
+        impl.standOn(std::move(next), number ? std::optional<long>(*number + 1) : std::nullopt);
         return true;
     });
 }
@@ -314,12 +307,12 @@ bool TCursor::moveToRecNo(long number)
         }
         std::optional<long> known = impl.current ? impl.knownRecNo() : std::nullopt;
         if (known && *known == number) {
-            impl.step(impl.file->fetch(impl.current->rowid), number);
+            impl.standOn(impl.file->fetch(impl.current->rowid), number);
             if (impl.current)
                 return true;
         } else if (known && *known + 1 == number) {
             if (auto next = impl.file->next(*impl.current)) {
-                impl.step(std::move(next), number);
+                impl.standOn(std::move(next), number);
                 return true;
             }
         }
@@ -328,7 +321,7 @@ bool TCursor::moveToRecNo(long number)
             setLastError(impl.file->path() + ": there is no record " + std::to_string(number));
             return false;
         }
-        impl.step(impl.file->fetch(order[std::size_t(number - 1)]), number);
+        impl.standOn(impl.file->fetch(order[std::size_t(number - 1)]), number);
         return impl.current.has_value();
     });
 }
@@ -363,7 +356,7 @@ bool TCursor::locate(std::string_view field, std::string_view value)
                          "\" in field \"" + impl.schema().fields[*index].name + "\"");
             return false;
         }
-        impl.step(std::move(found), std::nullopt);
+        impl.standOn(std::move(found), std::nullopt);
         return true;
     });
 }
@@ -434,11 +427,11 @@ bool TCursor::deleteRecord()
         TableFile::Record gone = *impl.current;
         impl.file->remove(gone.rowid);
         if (auto next = impl.file->next(gone)) {
-            impl.step(std::move(next), number);
+            impl.standOn(std::move(next), number);
         } else if (auto previous = impl.file->previous(gone)) {
-            impl.step(std::move(previous), number ? std::optional<long>(*number - 1) : std::nullopt);
+            impl.standOn(std::move(previous), number ? std::optional<long>(*number - 1) : std::nullopt);
         } else {
-            impl.step(std::nullopt, 0);
+            impl.standOn(std::nullopt, 0);
         }
         return true;
     });

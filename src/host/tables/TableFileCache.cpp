@@ -60,12 +60,6 @@ std::string pragmaText(sqlite3 *db, const char *sql)
     return use.columnText(0);
 }
 
-std::string withPath(const std::string &path, const SqlError &error)
-{
-    std::string text = error.what();
-    return text.rfind(path, 0) == 0 ? text : path + ": " + text;
-}
-
 } // namespace
 
 std::string canonicalPath(const std::string &path)
@@ -165,14 +159,14 @@ std::shared_ptr<TableFile> TableFileCache::openFile(const std::string &path)
         int primary = error.code() & 0xff;
         bool cannotShare = primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
         if (!cannotShare || fileExists(path + "-wal")) {
-            setLastError(withPath(path, error));
+            setLastError(reasonAt(path, error.what()));
             return nullptr;
         }
     }
     try {
         return openChecked(path, immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true);
     } catch (const SqlError &error) {
-        setLastError(withPath(path, error));
+        setLastError(reasonAt(path, error.what()));
         return nullptr;
     }
 }
@@ -201,7 +195,7 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
         m_entries[canonicalPath(path)] = Entry{file, ++m_uses};
         return file;
     } catch (const SqlError &error) {
-        setLastError(withPath(path, error));
+        setLastError(reasonAt(path, error.what()));
         if (!existed) {
             ::unlink(path.c_str());
             removeSideFiles(path);

@@ -19,11 +19,6 @@ bool holdsData(const std::string &path)
     return ::stat(path.c_str(), &info) == 0 && info.st_size > 0;
 }
 
-std::string withPath(const std::string &path, const std::string &reason)
-{
-    return reason.rfind(path, 0) == 0 ? reason : path + ": " + reason;
-}
-
 } // namespace
 
 TableWriter::TableWriter() = default;
@@ -95,7 +90,7 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
         m_file->installSchema(std::move(*schema));
         return true;
     } catch (const SqlError &error) {
-        setLastError(withPath(m_path, error.what()));
+        setLastError(reasonAt(m_path, error.what()));
         abandon();
         return false;
     }
@@ -114,7 +109,7 @@ bool TableWriter::addRow(const std::vector<std::string> &values)
     const TableSchema &schema = m_file->schema();
     auto spoil = [&](std::string reason) {
         m_spoiled = true;
-        m_spoiledReason = withPath(m_path, reason);
+        m_spoiledReason = reasonAt(m_path, reason);
         setLastError(m_spoiledReason);
         return false;
     };
@@ -158,7 +153,7 @@ bool TableWriter::commit()
     try {
         m_file->control(TableFile::SqlCommit);
     } catch (const SqlError &error) {
-        setLastError(withPath(m_path, error.what()));
+        setLastError(reasonAt(m_path, error.what()));
         abandon();
         return false;
     }

@@ -8,19 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+using tabletest::contentOf;
 using tabletest::run;
 using tabletest::shellQuoted;
 using tabletest::TableTest;
 
 namespace {
-
-std::string contentOf(const std::string &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class BadInput : public TableTest {
 protected:

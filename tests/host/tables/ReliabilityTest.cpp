@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+using tabletest::contentOf;
 using tabletest::run;
 using tabletest::shellQuoted;
 using tabletest::TableTest;
@@ -22,14 +23,6 @@ using tabletest::TableTest;
 namespace {
 
 const std::string kProbe = TABLE_PROBE;
-
-std::string contentOf(const std::string &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class Reliability : public TableTest {};
 

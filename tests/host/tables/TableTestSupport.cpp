@@ -3,9 +3,19 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
 namespace tabletest {
+
+std::string contentOf(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
 
 std::string run(const std::string &command, int *status)
 {

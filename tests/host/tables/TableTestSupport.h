@@ -88,6 +88,8 @@ protected:
     std::filesystem::path m_dir;
 };
 
+// Every byte of a file.
+std::string contentOf(const std::string &file);
 // Runs a shell command; its standard output, and the exit status in *status.
 std::string run(const std::string &command, int *status = nullptr);
 // Quotes a word for sh.
