@@ -155,7 +155,7 @@ Statement::Use::~Use()
 
 void Statement::Use::bindText(int index, std::string_view text)
 {
-    int rc = sqlite3_bind_text(m_stmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_bind_text(m_stmt, index, text.data(), int(text.size()), SQLITE_STATIC);
     if (rc != SQLITE_OK)
         throwSqlError(rc, sqlite3_db_handle(m_stmt));
 }

@@ -80,6 +80,7 @@ public:
         Use(const Use &) = delete;
         Use &operator=(const Use &) = delete;
 
+        // The text is not copied: it must stay as it is until this Use ends.
         void bindText(int index, std::string_view text);
         void bindInt(int index, std::int64_t value);
         void bindDouble(int index, double value);

@@ -14,16 +14,16 @@ namespace host {
 using tables::SqlError;
 using tables::TableFile;
 
-// The cursor stands on a stored record (current) and shows its values in
-// buffer; after insertRecord the buffer holds the new, unstored record and
-// current is where the cursor was. Steps are keyset queries from the current
+// The cursor stands on a stored record (current) and shows its values;
+// a record being changed, or a new one made by insertRecord, is held in
+// changes until it is posted, and current is then where the cursor was. Steps are keyset queries from the current
 // record, so they cost the same anywhere in the table; record numbers are
 // counted along and looked up in the file's shared order only after a jump.
 class TCursor::Impl {
 public:
     std::shared_ptr<TableFile> file;
     std::optional<TableFile::Record> current;
-    std::vector<std::string> buffer;
+    std::vector<std::string> changes;
     bool isNew = false;
     bool dirty = false;
     bool editing = false;
@@ -36,7 +36,7 @@ public:
     void standOn(std::optional<TableFile::Record> record, std::optional<long> number)
     {
         current = std::move(record);
-        buffer = current ? current->values : std::vector<std::string>(schema().fields.size());
+        changes.clear();
         isNew = false;
         dirty = false;
         dataStamp = file->dataStamp();
@@ -74,17 +74,15 @@ public:
     {
         if (isNew || dirty || !current || dataStamp == file->dataStamp())
             return;
-        if (auto fresh = file->fetch(current->rowid)) {
+        if (auto fresh = file->fetch(current->rowid))
             current = std::move(fresh);
-            buffer = current->values;
-        }
         dataStamp = file->dataStamp();
     }
 
     void checkKeyFilled() const
     {
         for (std::size_t i = 0; i < schema().keyCount; ++i)
-            if (buffer[i].empty() && !schema().fields[i].type.isText())
+            if (changes[i].empty() && !schema().fields[i].type.isText())
                 throw SqlError(SQLITE_CONSTRAINT, file->path() + ": key field \"" +
                                                       schema().fields[i].name + "\" has no value");
     }
@@ -100,17 +98,17 @@ public:
         checkKeyFilled();
         if (isNew) {
             bool replaced = false;
-            std::int64_t rowid = file->insert(buffer, &replaced);
+            std::int64_t rowid = file->insert(changes, &replaced);
             bool appended = !schema().isKeyed() && !replaced;
-            standOn(TableFile::Record{rowid, std::move(buffer)}, std::nullopt);
+            standOn(TableFile::Record{rowid, std::move(changes)}, std::nullopt);
             if (appended)
                 setRecNo(file->count());
         } else {
             std::optional<long> number = knownRecNo();
             std::uint64_t orderBefore = file->orderStamp();
-            file->update(*current, buffer);
+            file->update(*current, changes);
             bool moved = file->orderStamp() != orderBefore;
-            standOn(TableFile::Record{current->rowid, std::move(buffer)}, moved ? std::nullopt : number);
+            standOn(TableFile::Record{current->rowid, std::move(changes)}, moved ? std::nullopt : number);
         }
     }
 
@@ -226,7 +224,7 @@ bool TCursor::close()
     }
     m_impl->file.reset();
     m_impl->current.reset();
-    m_impl->buffer.clear();
+    m_impl->changes.clear();
     m_impl->isNew = m_impl->dirty = false;
     if (!posted)
         setLastError(reason);
@@ -403,7 +401,7 @@ bool TCursor::insertRecord()
         Impl &impl = *m_impl;
         impl.requireEditing("insertRecord");
         impl.post();
-        impl.buffer.assign(impl.schema().fields.size(), std::string());
+        impl.changes.assign(impl.schema().fields.size(), std::string());
         impl.isNew = true;
         impl.dirty = false;
         return true;
@@ -526,7 +524,7 @@ std::string TCursor::fieldValue(std::string_view field) const
         impl.syncShown();
         return 0;
     });
-    return impl.buffer[*index];
+    return (impl.isNew || impl.dirty) ? impl.changes[*index] : impl.current->values[*index];
 }
 
 void TCursor::setFieldValue(std::string_view field, std::string_view value)
@@ -550,10 +548,12 @@ void TCursor::setFieldValue(std::string_view field, std::string_view value)
     });
     if (!impl.current && !impl.isNew) {
         // Typing into an empty table starts its first record.
-        impl.buffer.assign(impl.schema().fields.size(), std::string());
+        impl.changes.assign(impl.schema().fields.size(), std::string());
         impl.isNew = true;
+    } else if (!impl.isNew && !impl.dirty) {
+        impl.changes = impl.current->values;
     }
-    impl.buffer[*index] = std::move(*normalized);
+    impl.changes[*index] = std::move(*normalized);
     impl.dirty = true;
 }
 

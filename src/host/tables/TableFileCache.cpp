@@ -17,6 +17,15 @@ namespace {
 
 constexpr std::size_t kIdleConnections = 24;
 
+// Settings of every connection, none of which writes to the file: commits
+// synced at checkpoints only (see TableFile); an 8 MiB page cache; and a
+// checkpoint when the WAL reaches 64 MiB rather than SQLite's 4 MiB, as
+// each checkpoint syncs twice and a catalog run commits thousands of times.
+// After a checkpoint the WAL file is cut back to 64 MiB.
+const char *const kConnectionSettings =
+    "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192; PRAGMA wal_autocheckpoint=16384; "
+    "PRAGMA journal_size_limit=67108864";
+
 bool fileExists(const std::string &path)
 {
     struct stat info {};
@@ -138,7 +147,7 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
 {
     Connection connection(name, flags);
     auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), readOnly));
-    file->m_connection.exec("PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192");
+    file->m_connection.exec(kConnectionSettings);
     if (pragmaInt(file->db(), "PRAGMA application_id") != kApplicationId)
         throw SqlError(SQLITE_NOTADB, path + ": not a table file (a database of another program)");
     if (pragmaInt(file->db(), "PRAGMA user_version") != kSchemaVersion)
@@ -183,9 +192,8 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
     bool existed = fileExists(path);
     try {
         Connection connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        connection.exec("PRAGMA cache_size=-8192");
         connection.exec("PRAGMA journal_mode=WAL");
-        connection.exec("PRAGMA synchronous=NORMAL");
+        connection.exec(kConnectionSettings);
         auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), false));
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0) {
