@@ -58,6 +58,40 @@ TEST(MethodPage, EmptyButtonRemovesEveryRequest)
                         {});
 }
 
+struct LongValue {
+    std::string name;
+    Fields row;
+    std::string limit;
+};
+
+class MethodRequestLongerThanItsField : public ::testing::TestWithParam<LongValue> {};
+
+TEST_P(MethodRequestLongerThanItsField, IsRefusedAsTyped)
+{
+    PageFixture fixture;
+    layOutSmallApp(fixture, {}, {}, true);
+    fixture.checkRowRefused("Replace &Methods", "boxMethodReplace.PRJ_METH", GetParam().row,
+                            GetParam().limit, "boxMethodReplace.btnDoIt",
+                            {{"APP", kOrders}, {"APP", kCustomers}, {"APP", kInvoices}});
+}
+
+const LongValue longValues[] = {
+    {"TargetForm",
+     {{"Source Form", ":APP:ORDERS.FSL"}, {"Source Object", "btnOk"}, {"Source Method", "pushButton"},
+      {"Target Form", ":APP:CUSTOMERS.FSL.OLDCOPY"}, {"Target Object", "btnCancel"}},
+     "the field holds at most 25"},
+    {"SourceForm",
+     {{"Source Form", ":APP:ORDERSFORTHEWHOLEYEAR2024.FSL"}, {"Source Object", "btnCancel"},
+      {"Source Method", "pushButton"}, {"Target Form", "ALL"}, {"Target Object", "btnCancel"}},
+     "the field holds at most 25"},
+    {"TargetObject",
+     {{"Source Form", ":APP:ORDERS.FSL"}, {"Source Object", "btnOk"}, {"Source Method", "pushButton"},
+      {"Target Form", "ALL"}, {"Target Object", "#Page1.boxOrder.btnCancelTheOrder"}},
+     "the field holds at most 32"},
+};
+INSTANTIATE_TEST_SUITE_P(Fields, MethodRequestLongerThanItsField, ::testing::ValuesIn(longValues),
+                         [](const auto &info) { return info.param.name; });
+
 } // namespace
 
 } // namespace corvane::test

@@ -12,7 +12,7 @@ const std::string orders = ":APP:ORDERS.FSL";
 const std::string customers = ":APP:CUSTOMERS.FSL";
 const std::string invoices = ":APP:INVOICES.FSL";
 const std::string ambig = ":APP:AMBIG.FSL";
-const std::string damaged = ":APP:DAMAGED.FSL";
+const std::string damaged = ":APP:BROKEN.FSL";
 const std::string missing = ":APP:NOSUCH.FSL";
 
 const AliasFile appOrders = {"APP", kOrders};

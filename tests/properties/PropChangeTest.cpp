@@ -12,7 +12,7 @@ const std::string orders = ":APP:ORDERS.FSL";
 const std::string customers = ":APP:CUSTOMERS.FSL";
 const std::string invoices = ":APP:INVOICES.FSL";
 const std::string ambig = ":APP:AMBIG.FSL";
-const std::string damaged = ":APP:DAMAGED.FSL";
+const std::string damaged = ":APP:BROKEN.FSL";
 const std::string missing = ":APP:NOSUCH.FSL";
 
 const AliasFile appOrders = {"APP", kOrders};
@@ -55,6 +55,11 @@ const PropScenario mainPaths[] = {
                       objectsAre(appCustomers, {"#Page1.fldAmount"})},
      .unchanged = {appInvoices},
      .absent = {{appOrders, "fldQty"}, {appCustomers, "fldQty"}}},
+    {.name = "AllReachesAFormNamedLongerThanTheField",
+     .rows = {{"ALL", "btnCancel", "Name", "btnStop"}},
+     .expectations = {objectsAre({"APP", kLongName}, {"#Page1.btnStop"}),
+                      objectsAre(appCustomers, {"#Page1.btnStop"})},
+     .forms = {kCustomers, kLongName}},
     {.name = "TwoRenamesInOneFormInRowOrder",
      .rows = {{orders, "fldQty", "Name", "fldA"}, {orders, "fldA", "Name", "fldB"}},
      .expectations = {objectsAre(appOrders, {"#Page1.boxOrder.fldB"})},

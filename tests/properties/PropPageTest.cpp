@@ -1,4 +1,5 @@
 #include "fixture/PageFixture.h"
+#include "fixture/SmallApp.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,40 @@ TEST(PropPage, EmptyButtonRemovesEveryRequest)
                             "expect records :PROJECT:PRJ$PROP 0\nexpect no-dialog\n",
                         {});
 }
+
+struct LongValue {
+    std::string name;
+    Fields row;
+    std::string limit;
+};
+
+class PropRequestLongerThanItsField : public ::testing::TestWithParam<LongValue> {};
+
+TEST_P(PropRequestLongerThanItsField, IsRefusedAsTyped)
+{
+    PageFixture fixture;
+    layOutSmallApp(fixture, {}, {}, true);
+    fixture.checkRowRefused("Modify &Properties", "boxObjPropChange.PRJ_PROP", GetParam().row,
+                            GetParam().limit, "boxObjPropChange.btnDoIt",
+                            {{"APP", kOrders}, {"APP", kCustomers}, {"APP", kInvoices}});
+}
+
+const LongValue longValues[] = {
+    {"NewValue",
+     {{"Target Form", ":APP:CUSTOMERS.FSL"}, {"Target Object", "btnCancel"},
+      {"Target Property", "Name"}, {"New Value", "btnCancelTheWholeOrder"}},
+     "the field holds at most 20"},
+    {"TargetForm",
+     {{"Target Form", ":APP:ORDERSFORTHEWHOLEYEAR2024.FSL"}, {"Target Object", "btnCancel"},
+      {"Target Property", "Name"}, {"New Value", "btnStop"}},
+     "the field holds at most 31"},
+    {"TargetObject",
+     {{"Target Form", "ALL"}, {"Target Object", "#Page1.boxOrder.btnCancelTheOrder"},
+      {"Target Property", "Name"}, {"New Value", "btnStop"}},
+     "the field holds at most 31"},
+};
+INSTANTIATE_TEST_SUITE_P(Fields, PropRequestLongerThanItsField, ::testing::ValuesIn(longValues),
+                         [](const auto &info) { return info.param.name; });
 
 } // namespace
 
