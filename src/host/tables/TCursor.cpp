@@ -566,4 +566,13 @@ std::vector<std::string> TCursor::fieldNames() const
     return names;
 }
 
+std::string TCursor::fieldType(std::string_view field) const
+{
+    Impl &impl = openImpl(m_impl);
+    auto index = impl.schema().fieldIndex(field);
+    if (!index)
+        throw HostError(impl.file->path() + ": no field \"" + std::string(field) + "\"");
+    return impl.schema().fields[*index].type.notation();
+}
+
 } // namespace host

@@ -57,6 +57,8 @@ TEST_F(Cursor, FieldNamesMatchWithoutRegardToCase)
     ASSERT_TRUE(cursor.open(":work:keyed")) << host::lastError();
     EXPECT_EQ(cursor.fieldValue("NAME"), "a");
     EXPECT_EQ(cursor.fieldNames(), (std::vector<std::string>{"Name", "Value"}));
+    EXPECT_EQ(cursor.fieldType("value"), "A20");
+    EXPECT_THROW(cursor.fieldType("Nothing"), host::HostError);
 }
 
 TEST_F(Cursor, NextRecordWalksToTheEndAndStopsThere)

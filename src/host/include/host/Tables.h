@@ -76,6 +76,9 @@ public:
     std::string fieldValue(std::string_view field) const;
     void setFieldValue(std::string_view field, std::string_view value);
     std::vector<std::string> fieldNames() const;
+    // The field's type in host notation ("A64"); raises a host error for a
+    // field the table does not have.
+    std::string fieldType(std::string_view field) const;
 
     class Impl;
 
