@@ -188,20 +188,15 @@ long floorObjects(const std::vector<FloorAlias> &aliases, const std::string &out
     if (!table.ok())
         return -1;
     forEachParsedForm(aliases, [&](const std::string &spec, simdjson::dom::element form) {
-        simdjson::dom::array pages;
-        if (form["objects"].get(pages) != simdjson::SUCCESS)
+        std::string_view formName;
+        if (form["name"].get(formName) != simdjson::SUCCESS)
             return;
-        for (simdjson::dom::element page : pages) {
-            std::string_view pageName;
-            if (page["name"].get(pageName) != simdjson::SUCCESS)
-                continue;
-            walk(page, std::string(pageName), false,
-                 [&](simdjson::dom::element object, const std::string &path) {
-                     std::string_view objectClass;
-                     if (object["class"].get(objectClass) == simdjson::SUCCESS)
-                         table.insert({spec, path, objectClass});
-                 });
-        }
+        walk(form, std::string(formName), true, [&](simdjson::dom::element object, const std::string &path) {
+            std::string_view objectClass;
+            if (object["class"].get(objectClass) != simdjson::SUCCESS)
+                objectClass = "Form"; // the form itself has no "class"
+            table.insert({spec, path, objectClass});
+        });
     });
     return table.commit();
 }

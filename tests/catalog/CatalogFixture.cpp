@@ -76,9 +76,9 @@ std::map<std::string, std::string> CatalogFixture::vars() const
     std::size_t methods = 0, objects = 0;
     for (const samplegen::SampleForm &form : forms()) {
         methods += form.methodCount();
-        objects += form.objects.size() - 1;
+        objects += form.objects.size();
         methodsOf[form.alias] += form.methodCount();
-        objectsOf[form.alias] += form.objects.size() - 1;
+        objectsOf[form.alias] += form.objects.size();
     }
     std::size_t tables = 0, formFiles = 0;
     for (const samplegen::SampleAlias &alias : m_app.aliases) {

@@ -84,7 +84,7 @@ std::multiset<ObjectRow> expectedObjects(const std::vector<samplegen::SampleForm
 {
     std::multiset<ObjectRow> rows;
     for (const samplegen::SampleForm &form : forms) {
-        for (int i = 1; i < int(form.objects.size()); ++i)
+        for (int i = 0; i < int(form.objects.size()); ++i)
             rows.insert({form.specification(), form.path(i), form.objects[std::size_t(i)].objectClass});
     }
     return rows;
