@@ -94,8 +94,7 @@ std::map<std::string, std::string> CatalogFixture::vars() const
     values["METHODS"] = std::to_string(methods);
     values["OBJECTS"] = std::to_string(objects);
     values["ALIASES"] = std::to_string(m_app.aliases.size());
-    if (m_options.forms > 0)
-        values["FIRST_FORM"] = samplegen::sampleForm(m_options, 0).specification();
+    values["PROJECT_DIR"] = m_project;
     return values;
 }
 
@@ -119,9 +118,10 @@ std::string CatalogFixture::expand(const std::string &script) const
     return text;
 }
 
-void CatalogFixture::runScript(const std::string &script)
+void CatalogFixture::runScript(const std::string &script, bool trace)
 {
     host::headless::ScriptOptions options;
+    options.trace = trace;
     options.aliases["PROJECT"] = m_project;
     for (const samplegen::SampleAlias &alias : m_app.aliases)
         options.aliases[alias.name] = alias.directory;
@@ -154,6 +154,18 @@ std::vector<std::map<std::string, std::string>> CatalogFixture::records(const st
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+bool inOrder(const std::string &text, const std::vector<std::string> &pieces)
+{
+    std::size_t at = 0;
+    for (const std::string &piece : pieces) {
+        at = text.find(piece, at);
+        if (at == std::string::npos)
+            return false;
+        at += piece.size();
+    }
+    return true;
 }
 
 std::string fileBytes(const std::string &path)

@@ -28,12 +28,12 @@ public:
     static samplegen::SampleOptions smallApp();
 
     // Runs the script after replacing each ${NAME} of vars(). Failures are
-    // reported with the script's transcript.
-    void runScript(const std::string &script);
+    // reported with the script's transcript. With trace, the transcript also
+    // holds every value and colour that a handler sets.
+    void runScript(const std::string &script, bool trace = false);
     // The values scripts refer to: ${FORMS}, ${TABLES}, ${METHODS}, ${OBJECTS},
     // ${ALIASES}, the same for one alias (${FORMS_APP01}, ${TABLES_APP01},
-    // ${METHODS_APP01}, ${OBJECTS_APP01}) and ${FIRST_FORM} (the
-    // specification of form 0).
+    // ${METHODS_APP01}, ${OBJECTS_APP01}) and ${PROJECT_DIR}.
     std::map<std::string, std::string> vars() const;
     std::string expand(const std::string &script) const;
 
@@ -62,10 +62,19 @@ struct ScriptCase {
     std::function<void(class CatalogFixture &)> prepare = {};
 };
 
+// Test names show the row's name, not its bytes.
+inline void PrintTo(const ScriptCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 inline std::string caseName(const ::testing::TestParamInfo<ScriptCase> &info)
 {
     return info.param.name;
 }
+
+// True when the pieces occur in the text in this order.
+bool inOrder(const std::string &text, const std::vector<std::string> &pieces);
 
 // A file's bytes, "" when it cannot be read.
 std::string fileBytes(const std::string &path);

@@ -14,6 +14,22 @@ TEST_P(CatalogPage, Script)
     runScript("open :PROJECT:CORV&APP\n" + GetParam().script);
 }
 
+class Interlock : public CatalogFixture, public ::testing::WithParamInterface<ScriptCase> {};
+
+// The field turns red, shows why, turns gray again, and only then is the
+// box unchecked.
+TEST_P(Interlock, Script)
+{
+    generate(smallApp());
+    runScript("open :PROJECT:CORV&APP\n" + GetParam().script, true);
+    const std::string second = GetParam().name.find("GetThenUpdate") != std::string::npos ? "Update" : "Get";
+    EXPECT_TRUE(inOrder(m_result.transcript,
+                        {"boxCatalog.fldCtlgMsg Red",
+                         "boxCatalog.fldCtlgMsg \"Don't check update when get has been checked.\"",
+                         "boxCatalog.fldCtlgMsg Gray", second + " \"False\""}))
+        << m_result.transcript;
+}
+
 // The Get/Update interlock of each row, whichever box is checked second.
 struct InterlockRow {
     std::string name;
@@ -53,7 +69,7 @@ std::vector<ScriptCase> interlockCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Interlock, CatalogPage, ::testing::ValuesIn(interlockCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(CatalogPage, Interlock, ::testing::ValuesIn(interlockCases()), caseName);
 
 const ScriptCase pageCases[] = {
     {"OpenShowsInstruction",

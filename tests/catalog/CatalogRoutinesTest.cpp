@@ -7,6 +7,7 @@
 #include "host/Aliases.h"
 #include "host/Desktop.h"
 #include "host/Tables.h"
+#include "runtime/Session.h"
 
 #include <memory>
 #include <set>
@@ -44,7 +45,7 @@ public:
         for (const samplegen::SampleAlias &alias : m_app.aliases)
             host::AliasConfig::instance().setOverride(alias.name, alias.directory);
         host::setDesktop(&m_desktop);
-        ASSERT_TRUE(m_form.open(":PROJECT:CORV&APP", host::WinStyleHidden)) << host::lastError();
+        ASSERT_TRUE(m_form.open(":PROJECT:CORV&APP")) << host::lastError();
         m_main = std::make_unique<MainForm>(m_form);
         m_box = std::make_unique<BoxCatalog>(*m_main);
     }
@@ -115,11 +116,13 @@ INSTANTIATE_TEST_SUITE_P(CatalogRoutines, ArrayNames,
 TEST_F(CatalogRoutines, ArrayLoadRefusesOtherNames)
 {
     catalogueForms();
+    const std::size_t aliases = m_main->vaAliases.size();
     EXPECT_FALSE(m_box->sysArrayLoad("Tables"));
     EXPECT_EQ(m_desktop.messages,
               std::vector<std::string>{"Current Operation Canceled: Dont't know system array Tables"});
     EXPECT_FALSE(m_main->vbFormsCurrent);
-    EXPECT_FALSE(m_main->vbAliasesCurrent);
+    EXPECT_TRUE(m_main->vbAliasesCurrent);
+    EXPECT_EQ(m_main->vaAliases.size(), aliases);
 }
 
 TEST_F(CatalogRoutines, FailedLoadLeavesTheListEmptyAndTheFlagFalse)
@@ -203,6 +206,27 @@ TEST_F(CatalogRoutines, PutNamesTheFormOfItsListEntry)
                       m_main->vaForms[3],
                   "Current Operation Canceled: Couldn't open table :PROJECT:SYS$NONE for directory " +
                       m_main->vaForms[2]}));
+}
+
+// "Aliases to Exclude" holds 25 characters: a longer entry is refused as it
+// is typed, with the host's reason, and never reaches the table; the entries
+// that fit are still excluded.
+TEST_F(CatalogRoutines, ExclusionLongerThanItsFieldIsRefusedAsTyped)
+{
+    host::Session &session = host::Session::instance();
+    const int frame = m_form.object("SYS_EXCL").id();
+    const host::ActionResult refused =
+        session.typeRow(m_form, frame, {{"Aliases to Exclude", "APP02" + std::string(21, 'X')}});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.reason.find("the field holds at most 25"), std::string::npos) << refused.reason;
+    ASSERT_TRUE(session.typeRow(m_form, frame, {{"Aliases to Exclude", "APP01"}}).ok);
+    ASSERT_TRUE(m_form.endEdit());
+
+    EXPECT_EQ(records("PRJ$EXCL").size(), 1u);
+    ASSERT_TRUE(m_box->sysAliasesGet());
+    const auto aliases = records("SYS$ALSS");
+    ASSERT_EQ(aliases.size(), 1u);
+    EXPECT_EQ(aliases.front().at("DBName"), "APP02");
 }
 
 } // namespace
