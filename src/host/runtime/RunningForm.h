@@ -40,6 +40,7 @@ struct RunningForm {
     std::string openedAs;     // the name given to Form::open
     bool opened = false;      // its open event let it open
     bool shown = false;
+    bool closing = false;     // its close has begun
     bool closed = false;      // closed; torn down when no event of it is delivered
     int page = 1;
     WindowGeometry geometry;

@@ -30,10 +30,9 @@ struct Change {
         Rows,         // a table frame's rows or current row
         MenuBar,      // the menu bar in use changed
         SpeedBar,     // the speedbar was shown or hidden
-        Status,       // the host's status text
     };
     Kind kind;
-    Form form;              // unassigned for MenuBar, SpeedBar, Status
+    Form form;              // unassigned for MenuBar and SpeedBar
     int objectId = -1;      // Value, Color, Rows
     bool byHandler = false; // made by a handler's code, not by the user's action
 };
@@ -101,7 +100,6 @@ public:
     bool isHostMenuBar() const;
     static const std::vector<MenuItem> &hostMenuBar();
     bool isSpeedBarShown() const;
-    std::string statusText() const;
 
     // --- User actions -------------------------------------------------------
     // Each delivers the events that the user's action causes, in the order

@@ -1,0 +1,110 @@
+#include "ScriptRun.h"
+
+#include <climits>
+
+#include "host/HostError.h"
+#include "runtime/Session.h"
+
+namespace host::headless {
+
+namespace {
+
+constexpr std::size_t any = SIZE_MAX;
+
+Session &session()
+{
+    return Session::instance();
+}
+
+void check(const ActionResult &result)
+{
+    if (!result.ok)
+        throw ScriptFailure(result.reason);
+}
+
+void open(ScriptRun &run, const std::string &name, WindowStyle style)
+{
+    if (session().openForm(run.location(name), style) == Session::OpenOutcome::Failed)
+        throw ScriptFailure("cannot open " + quote(name) + ": " + lastError());
+    run.setTarget(Form());
+}
+
+void onObject(ScriptRun &run, const std::string &name,
+              const std::function<ActionResult(const Form &, int)> &action)
+{
+    Form form;
+    const int id = run.objectId(name, &form);
+    check(action(form, id));
+}
+
+} // namespace
+
+const std::vector<Command> &actions()
+{
+    static const std::vector<Command> all{
+        {"open", 1, 1, [](ScriptRun &run, const Words &w) { open(run, w[0], WinStyleDefault); }},
+        {"open-hidden", 1, 1, [](ScriptRun &run, const Words &w) { open(run, w[0], WinStyleHidden); }},
+        {"in", 1, 1, [](ScriptRun &run, const Words &w) { run.setTarget(run.namedForm(w[0])); }},
+        {"menu", 1, 1, [](ScriptRun &, const Words &w) { check(session().chooseMenu(w[0])); }},
+        {"check", 1, 1,
+         [](ScriptRun &run, const Words &w) {
+             onObject(run, w[0], [](const Form &f, int id) { return session().setChecked(f, id, true); });
+         }},
+        {"uncheck", 1, 1,
+         [](ScriptRun &run, const Words &w) {
+             onObject(run, w[0], [](const Form &f, int id) { return session().setChecked(f, id, false); });
+         }},
+        {"type", 2, 2,
+         [](ScriptRun &run, const Words &w) {
+             onObject(run, w[0], [&](const Form &f, int id) { return session().typeValue(f, id, w[1]); });
+         }},
+        {"row", 2, any,
+         [](ScriptRun &run, const Words &w) {
+             const auto values = fieldValues(w, 1);
+             onObject(run, w[0], [&](const Form &f, int id) { return session().typeRow(f, id, values); });
+         }},
+        {"select", 2, 2,
+         [](ScriptRun &run, const Words &w) {
+             const int row = number(w[1]);
+             onObject(run, w[0], [&](const Form &f, int id) { return session().selectRow(f, id, row - 1); });
+         }},
+        {"enter", 1, 1,
+         [](ScriptRun &run, const Words &w) {
+             onObject(run, w[0], [](const Form &f, int id) { return session().enter(f, id); });
+         }},
+        {"leave", 1, 1,
+         [](ScriptRun &run, const Words &w) {
+             onObject(run, w[0], [](const Form &f, int id) { return session().leave(f, id); });
+         }},
+        {"press", 1, 1,
+         [](ScriptRun &run, const Words &w) {
+             onObject(run, w[0], [](const Form &f, int id) { return session().press(f, id); });
+         }},
+        {"answer", 1, 1,
+         [](ScriptRun &run, const Words &w) {
+             if (w[0] != "Yes" && w[0] != "No" && w[0] != "Cancel")
+                 throw ScriptFailure("a question is answered \"Yes\", \"No\" or \"Cancel\"");
+             run.desktop().addAnswer(w[0]);
+         }},
+        {"keep-view", 0, 0, [](ScriptRun &run, const Words &) { run.desktop().keepNextView(); }},
+        {"close-view", 0, 0, [](ScriptRun &run, const Words &) { run.desktop().closeKeptView(); }},
+        {"focus", 1, 1,
+         [](ScriptRun &run, const Words &w) {
+             check(session().focus(run.namedForm(w[0])));
+             run.setTarget(Form());
+         }},
+        {"move", 5, 5,
+         [](ScriptRun &run, const Words &w) {
+             const WindowGeometry geometry{Twips(number(w[1])), Twips(number(w[2])),
+                                           Twips(number(w[3])), Twips(number(w[4]))};
+             check(session().moveWindow(run.namedForm(w[0]), geometry));
+         }},
+        {"close-window", 1, 1,
+         [](ScriptRun &run, const Words &w) { check(session().closeWindow(run.namedForm(w[0]))); }},
+        {"close", 1, 1,
+         [](ScriptRun &run, const Words &w) { check(session().closeWindow(run.namedForm(w[0]))); }},
+    };
+    return all;
+}
+
+} // namespace host::headless

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host::headless {
+
+// One line of a driver script split into its words: blanks separate them,
+// a word in double quotes may hold blanks and the escapes \" \\ \t \r \n,
+// "#" outside quotes starts a comment.
+struct ScriptLine {
+    int number = 0;
+    std::vector<std::string> words;
+};
+
+// False with the reason in `error` for an unterminated quote or an unknown
+// escape.
+bool splitLine(std::string_view text, std::vector<std::string> &words, std::string &error);
+
+// The word in double quotes, with the escapes a script reads back.
+std::string quote(std::string_view word);
+
+} // namespace host::headless

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "HeadlessDesktop.h"
+#include "ScriptLine.h"
+#include "headless/ScriptRunner.h"
+#include "host/Forms.h"
+
+namespace host::headless {
+
+// What a line that cannot be done or an expectation that does not hold
+// throws; the run reports it with the line's number.
+class ScriptFailure : public std::runtime_error {
+public:
+    explicit ScriptFailure(const std::string &what) : std::runtime_error(what) {}
+};
+
+using Words = std::vector<std::string>;
+
+// One run of a driver script on the headless desktop.
+class ScriptRun {
+public:
+    ScriptRun(std::string_view text, const ScriptOptions &options);
+    ScriptResult run();
+
+    int lineNumber() const { return m_current; }
+    // A failure at the current line; the run stops after the line.
+    void fail(const std::string &what);
+    void write(const std::string &transcriptLine);
+    // Goes on with the script inside a kept view's wait, until close-view.
+    void runInsideView(const std::string &title);
+    void viewClosed() { m_viewClosed = true; }
+    // Closing the forms left open: dialogs are still written, not judged.
+    bool isFinishing() const { return m_finishing; }
+
+    HeadlessDesktop &desktop() { return m_desktop; }
+
+    // --- for the actions and expectations --------------------------------
+    // The form that object lines address: the one named by `in`, else the
+    // active form.
+    Form targetForm() const;
+    void setTarget(Form form) { m_target = std::move(form); }
+    Form namedForm(const std::string &name) const;
+    // The object's id in the target form; the form with it.
+    int objectId(const std::string &name, Form *form = nullptr) const;
+    // Alias notation and absolute paths as they are, others under the base
+    // directory.
+    std::string location(const std::string &name) const;
+
+private:
+    void execute(const ScriptLine &line);
+    bool stopped() const { return !m_failures.empty(); }
+    void finish();
+
+    std::vector<ScriptLine> m_lines;
+    std::size_t m_next = 0;
+    int m_current = 0;
+    ScriptOptions m_options;
+    HeadlessDesktop m_desktop;
+    std::string m_transcript;
+    std::vector<std::string> m_failures;
+    Form m_target;
+    bool m_viewClosed = false;
+    bool m_finishing = false;
+};
+
+// The actions and expectations: each checks its words and does its part,
+// throwing ScriptFailure when it cannot.
+struct Command {
+    std::string_view verb;
+    std::size_t minWords; // after the verb
+    std::size_t maxWords; // SIZE_MAX: any number
+    std::function<void(ScriptRun &, const Words &)> run;
+};
+const std::vector<Command> &actions();
+const std::vector<Command> &expectations();
+
+// A whole number written in the script.
+int number(const std::string &word);
+
+// "Field=value" words of a row.
+std::vector<std::pair<std::string, std::string>> fieldValues(const Words &words, std::size_t from);
+
+} // namespace host::headless

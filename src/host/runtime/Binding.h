@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace host {
+
+class FormInstance;
+
+// Makes the module that the form names and binds its table of handlers to
+// the form's objects. Checked both ways: every binding must name one object
+// of the form whose class has the event, once; every method of the form
+// named after an event of its object's class must have a binding. False
+// with the reason in `error`; nothing is bound then.
+bool bindModule(const std::shared_ptr<FormInstance> &form, std::string &error);
+
+} // namespace host

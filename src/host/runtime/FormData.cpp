@@ -1,0 +1,481 @@
+#include "runtime/FormData.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "forms/FormDocument.h"
+#include "host/HostError.h"
+#include "host/Strings.h"
+
+namespace host {
+
+namespace {
+
+// An unposted change of one record; recNo 0 for a new record.
+struct Pending {
+    long recNo = 0;
+    std::vector<std::pair<std::string, std::string>> values; // field, value
+
+    void set(const std::string &field, std::string value)
+    {
+        for (auto &[name, old] : values)
+            if (upper(name) == upper(field)) {
+                old = std::move(value);
+                return;
+            }
+        values.emplace_back(field, std::move(value));
+    }
+    const std::string *find(const std::string &field) const
+    {
+        for (const auto &[name, value] : values)
+            if (upper(name) == upper(field))
+                return &value;
+        return nullptr;
+    }
+};
+
+// The table's name without alias, directory or ".DB", in upper case: what
+// tells the frames' tables and the data model's tables apart.
+std::string tableKey(std::string_view name)
+{
+    std::string base(name.substr(name.find_last_of(":/") == std::string_view::npos
+                                     ? 0
+                                     : name.find_last_of(":/") + 1));
+    base = upper(base);
+    if (base.size() > 3 && base.ends_with(".DB"))
+        base.resize(base.size() - 3);
+    return base;
+}
+
+// The name a cursor opens: alias notation and absolute paths as they are,
+// other names in the form file's directory.
+std::string tableLocation(const std::string &name, const std::string &formDirectory)
+{
+    if (name.starts_with(":") || std::filesystem::path(name).is_absolute())
+        return name;
+    return (std::filesystem::path(formDirectory) / name).string();
+}
+
+bool hasField(const TCursor &cursor, const std::string &field)
+{
+    const auto names = cursor.fieldNames();
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string &name) { return upper(name) == upper(field); });
+}
+
+bool openTable(TCursor &cursor, const std::string &name, const std::string &formDirectory,
+               std::string &error)
+{
+    if (cursor.open(tableLocation(name, formDirectory)))
+        return true;
+    error = "table " + name + ": " + lastError();
+    return false;
+}
+
+// Writes the change into the table in one edit: a new record gets the link
+// values first. False with the reason.
+bool write(TCursor &cursor, const Pending &change,
+           const std::vector<std::pair<std::string, std::string>> &linkValues, std::string &error)
+{
+    try {
+        if (change.recNo != 0 && !cursor.moveToRecNo(change.recNo)) {
+            error = lastError();
+            return false;
+        }
+        if (!cursor.edit()) {
+            error = lastError();
+            return false;
+        }
+        if (change.recNo == 0) {
+            cursor.insertRecord();
+            for (const auto &[field, value] : linkValues)
+                cursor.setFieldValue(field, value);
+        }
+        for (const auto &[field, value] : change.values)
+            cursor.setFieldValue(field, value);
+        if (!cursor.endEdit()) {
+            error = lastError();
+            return false;
+        }
+        return true;
+    } catch (const HostError &failure) {
+        error = failure.what();
+        return false;
+    }
+}
+
+} // namespace
+
+struct FormData::Master {
+    std::string table;
+    TCursor cursor;
+    std::optional<Pending> pending;
+
+    bool hasRecord() const { return cursor.nRecords() > 0; }
+};
+
+struct FormData::Frame {
+    int id = -1;
+    std::string table;
+    TCursor cursor;
+    std::vector<int> columnIds;
+    std::vector<std::string> fields;
+    bool onMaster = false;             // shows the master table itself
+    std::vector<std::string> link;       // its fields linked to the master
+    std::vector<std::string> masterLink; // the master's fields they hold
+    std::vector<FrameRow> rows;
+    int current = -1;
+    std::optional<Pending> pending;    // of the current row
+};
+
+FormData::FormData() = default;
+FormData::~FormData() = default;
+
+bool FormData::open(const FormDocument &document, const std::string &formDirectory,
+                    std::string &error)
+{
+    const DataModel &model = document.dataModel;
+    if (!model.master.empty()) {
+        m_master = std::make_unique<Master>();
+        m_master->table = model.master;
+        if (!openTable(m_master->cursor, model.master, formDirectory, error))
+            return false;
+    }
+    for (int id : document.walk()) {
+        const FormObject &object = document.object(id);
+        const std::string field = document.property(id, "field");
+        const bool inFrame = object.parent >= 0 &&
+                             document.object(object.parent).objectClass == "TableFrame";
+        if (object.objectClass == "Field" && !field.empty() && !inFrame) {
+            if (!m_master) {
+                error = "\"" + document.path(id) + "\" shows field \"" + field +
+                        "\" but the form has no master table";
+                return false;
+            }
+            if (!hasField(m_master->cursor, field)) {
+                error = "\"" + document.path(id) + "\": table " + m_master->table +
+                        " has no field \"" + field + "\"";
+                return false;
+            }
+            m_masterFields[id] = field;
+        }
+        if (object.objectClass != "TableFrame")
+            continue;
+        auto frame = std::make_unique<Frame>();
+        frame->id = id;
+        frame->table = document.property(id, "table");
+        if (frame->table.empty()) {
+            error = "table frame \"" + document.path(id) + "\" names no table";
+            return false;
+        }
+        if (!openTable(frame->cursor, frame->table, formDirectory, error))
+            return false;
+        for (int column : object.children) {
+            const std::string columnField = document.property(column, "field");
+            if (document.object(column).objectClass != "Field" || columnField.empty())
+                continue;
+            if (!hasField(frame->cursor, columnField)) {
+                error = "\"" + document.path(column) + "\": table " + frame->table +
+                        " has no field \"" + columnField + "\"";
+                return false;
+            }
+            frame->columnIds.push_back(column);
+            frame->fields.push_back(columnField);
+        }
+        frame->onMaster = m_master && tableKey(frame->table) == tableKey(m_master->table);
+        for (const DetailLink &detail : model.details)
+            if (!frame->onMaster && m_master && tableKey(detail.table) == tableKey(frame->table)) {
+                frame->link = detail.link;
+                frame->masterLink = detail.masterLink;
+            }
+        for (std::size_t i = 0; i < frame->columnIds.size(); ++i)
+            m_columns[frame->columnIds[i]] = {frame.get(), int(i)};
+        m_frames.push_back(std::move(frame));
+    }
+    for (auto &frame : m_frames)
+        if (!refresh(*frame, error))
+            return false;
+    return true;
+}
+
+bool FormData::isFrame(int objectId) const
+{
+    return std::any_of(m_frames.begin(), m_frames.end(),
+                       [&](const auto &frame) { return frame->id == objectId; });
+}
+
+bool FormData::isBound(int objectId) const
+{
+    return m_masterFields.contains(objectId) || m_columns.contains(objectId);
+}
+
+std::string FormData::value(int objectId) const
+{
+    if (auto it = m_masterFields.find(objectId); it != m_masterFields.end()) {
+        if (m_master->pending)
+            if (const std::string *typed = m_master->pending->find(it->second))
+                return *typed;
+        return m_master->hasRecord() ? m_master->cursor.fieldValue(it->second) : std::string();
+    }
+    if (auto it = m_columns.find(objectId); it != m_columns.end()) {
+        const Frame &frame = *it->second.first;
+        if (frame.current < 0)
+            return {};
+        return frame.rows[frame.current].values[it->second.second];
+    }
+    return {};
+}
+
+FrameView FormData::frame(int frameId) const
+{
+    for (const auto &frame : m_frames)
+        if (frame->id == frameId)
+            return FrameView{frame->table, frame->columnIds, frame->fields, frame->rows,
+                             frame->current, frame->pending.has_value()};
+    return {};
+}
+
+bool FormData::isEdit() const
+{
+    return (m_master && m_master->pending) ||
+           std::any_of(m_frames.begin(), m_frames.end(),
+                       [](const auto &frame) { return frame->pending.has_value(); });
+}
+
+bool FormData::post(std::string &error)
+{
+    for (auto &frame : m_frames)
+        if (!postFrame(*frame, error))
+            return false;
+    return postMaster(error);
+}
+
+bool FormData::setValue(int objectId, std::string_view value, std::string &error)
+{
+    if (auto it = m_masterFields.find(objectId); it != m_masterFields.end()) {
+        if (!m_master->hasRecord()) {
+            error = "table " + m_master->table + " has no record to change";
+            return false;
+        }
+        if (!m_master->pending)
+            m_master->pending = Pending{m_master->cursor.recNo(), {}};
+        m_master->pending->set(it->second, std::string(value));
+        return true;
+    }
+    auto it = m_columns.find(objectId);
+    if (it == m_columns.end()) {
+        error = "the object shows no table field";
+        return false;
+    }
+    Frame &frame = *it->second.first;
+    if (frame.current < 0) {
+        frame.rows.push_back(FrameRow{0, std::vector<std::string>(frame.fields.size())});
+        frame.current = int(frame.rows.size()) - 1;
+        frame.pending = Pending{};
+    }
+    if (!frame.pending)
+        frame.pending = Pending{frame.rows[frame.current].recNo, {}};
+    frame.pending->set(frame.fields[it->second.second], std::string(value));
+    frame.rows[frame.current].values[it->second.second] = std::string(value);
+    return true;
+}
+
+bool FormData::typeRow(int frameId, const std::vector<std::pair<std::string, std::string>> &values,
+                       std::string &error)
+{
+    auto it = std::find_if(m_frames.begin(), m_frames.end(),
+                           [&](const auto &frame) { return frame->id == frameId; });
+    if (it == m_frames.end()) {
+        error = "not a table frame";
+        return false;
+    }
+    Frame &frame = **it;
+    FrameRow row{0, std::vector<std::string>(frame.fields.size())};
+    Pending change;
+    for (const auto &[field, value] : values) {
+        auto column = std::find_if(frame.fields.begin(), frame.fields.end(),
+                                   [&](const std::string &f) { return upper(f) == upper(field); });
+        if (column == frame.fields.end()) {
+            error = "table frame of " + frame.table + " has no column for field \"" + field + "\"";
+            return false;
+        }
+        row.values[column - frame.fields.begin()] = value;
+        change.set(*column, value);
+    }
+    if (!postFrame(frame, error))
+        return false;
+    frame.rows.push_back(std::move(row));
+    frame.current = int(frame.rows.size()) - 1;
+    frame.pending = std::move(change);
+    return true;
+}
+
+bool FormData::selectRow(int frameId, int row, std::string &error)
+{
+    for (auto &frame : m_frames) {
+        if (frame->id != frameId)
+            continue;
+        if (row < 0 || row >= int(frame->rows.size())) {
+            error = "row " + std::to_string(row + 1) + " is not shown (the frame has " +
+                    std::to_string(frame->rows.size()) + ")";
+            return false;
+        }
+        if (row == frame->current)
+            return true;
+        const long recNo = frame->rows[row].recNo;
+        if (!postFrame(*frame, error))
+            return false;
+        if (!frame->onMaster) {
+            auto target = std::find_if(frame->rows.begin(), frame->rows.end(),
+                                       [&](const FrameRow &r) { return r.recNo == recNo; });
+            frame->current = target == frame->rows.end() ? -1 : int(target - frame->rows.begin());
+            return true;
+        }
+        if (!postMaster(error) || !post(error))
+            return false;
+        if (!m_master->cursor.moveToRecNo(recNo)) {
+            error = lastError();
+            return false;
+        }
+        return refresh(*frame, error) && refreshDetails(error);
+    }
+    error = "not a table frame";
+    return false;
+}
+
+bool FormData::moveToRecNo(int frameId, long recNo, std::string &error)
+{
+    for (const auto &frame : m_frames) {
+        if (frame->id != frameId)
+            continue;
+        auto row = std::find_if(frame->rows.begin(), frame->rows.end(),
+                                [&](const FrameRow &r) { return r.recNo == recNo; });
+        if (row == frame->rows.end()) {
+            error = "the table frame does not show record " + std::to_string(recNo) + " of " +
+                    frame->table;
+            return false;
+        }
+        return selectRow(frameId, int(row - frame->rows.begin()), error);
+    }
+    error = "not a table frame";
+    return false;
+}
+
+bool FormData::frameRecord(int frameId, std::string &table, long &recNo) const
+{
+    for (const auto &frame : m_frames) {
+        if (frame->id != frameId)
+            continue;
+        table = frame->table;
+        recNo = frame->current < 0 ? 0 : frame->rows[frame->current].recNo;
+        return true;
+    }
+    return false;
+}
+
+std::vector<int> FormData::boundObjects() const
+{
+    std::vector<int> ids;
+    for (const auto &[id, field] : m_masterFields)
+        ids.push_back(id);
+    for (const auto &[id, column] : m_columns)
+        ids.push_back(id);
+    return ids;
+}
+
+std::vector<int> FormData::frames() const
+{
+    std::vector<int> ids;
+    for (const auto &frame : m_frames)
+        ids.push_back(frame->id);
+    return ids;
+}
+
+bool FormData::postFrame(Frame &frame, std::string &error)
+{
+    if (!frame.pending)
+        return true;
+    std::vector<std::pair<std::string, std::string>> linkValues;
+    const auto masterValues = masterLinkValues(frame);
+    for (std::size_t i = 0; i < frame.link.size(); ++i)
+        linkValues.emplace_back(frame.link[i], masterValues[i]);
+    if (!write(frame.cursor, *frame.pending, linkValues, error)) {
+        error = "record of " + frame.table + " not posted: " + error;
+        return false;
+    }
+    const long posted = frame.cursor.recNo();
+    frame.pending.reset();
+    if (!refresh(frame, error))
+        return false;
+    auto row = std::find_if(frame.rows.begin(), frame.rows.end(),
+                            [&](const FrameRow &r) { return r.recNo == posted; });
+    if (row != frame.rows.end())
+        frame.current = int(row - frame.rows.begin());
+    return true;
+}
+
+bool FormData::postMaster(std::string &error)
+{
+    if (!m_master || !m_master->pending)
+        return true;
+    if (!write(m_master->cursor, *m_master->pending, {}, error)) {
+        error = "record of " + m_master->table + " not posted: " + error;
+        return false;
+    }
+    m_master->pending.reset();
+    return refreshDetails(error);
+}
+
+bool FormData::refresh(Frame &frame, std::string &error)
+{
+    try {
+        const long shownRecNo =
+            frame.current >= 0 ? frame.rows[frame.current].recNo : 0;
+        frame.rows.clear();
+        const auto masterValues = masterLinkValues(frame);
+        const long count = frame.cursor.nRecords();
+        for (long recNo = 1; recNo <= count; ++recNo) {
+            if (!frame.cursor.moveToRecNo(recNo)) {
+                error = "table " + frame.table + ": " + lastError();
+                return false;
+            }
+            bool linked = true;
+            for (std::size_t i = 0; i < frame.link.size() && linked; ++i)
+                linked = frame.cursor.fieldValue(frame.link[i]) == masterValues[i];
+            if (!linked)
+                continue;
+            FrameRow row{recNo, {}};
+            for (const std::string &field : frame.fields)
+                row.values.push_back(frame.cursor.fieldValue(field));
+            frame.rows.push_back(std::move(row));
+        }
+        const long wanted = frame.onMaster ? m_master->cursor.recNo() : shownRecNo;
+        auto row = std::find_if(frame.rows.begin(), frame.rows.end(),
+                                [&](const FrameRow &r) { return r.recNo == wanted; });
+        frame.current = row != frame.rows.end() ? int(row - frame.rows.begin())
+                                                : (frame.rows.empty() ? -1 : 0);
+        return true;
+    } catch (const HostError &failure) {
+        error = "table " + frame.table + ": " + failure.what();
+        return false;
+    }
+}
+
+bool FormData::refreshDetails(std::string &error)
+{
+    for (auto &frame : m_frames)
+        if (!frame->onMaster && !frame->link.empty() && !refresh(*frame, error))
+            return false;
+    return true;
+}
+
+std::vector<std::string> FormData::masterLinkValues(const Frame &frame) const
+{
+    std::vector<std::string> values;
+    for (const std::string &field : frame.masterLink)
+        values.push_back(m_master && m_master->hasRecord() ? m_master->cursor.fieldValue(field)
+                                                           : std::string());
+    return values;
+}
+
+} // namespace host

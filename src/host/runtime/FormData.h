@@ -1,0 +1,82 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/Tables.h"
+#include "runtime/Session.h"
+
+namespace host {
+
+class FormDocument;
+
+// The data model of a running form: the master table's current record,
+// the fields bound to it, and the table frames, each showing the records of
+// its table that are linked to the master record. Changes the user types
+// stay in the form (edit mode) until they are posted: by post(), or by
+// leaving the record. Nothing holds a table open for writing meanwhile.
+class FormData {
+public:
+    FormData();
+    ~FormData();
+    FormData(const FormData &) = delete;
+    FormData &operator=(const FormData &) = delete;
+
+    // Opens the tables of the data model and of the table frames. Table
+    // names without an alias are files in the form file's directory. False
+    // with the reason in `error`.
+    bool open(const FormDocument &document, const std::string &formDirectory, std::string &error);
+
+    bool isFrame(int objectId) const;
+    // A field that shows a table field: of the master record, or a column.
+    bool isBound(int objectId) const;
+    // The bound field's value, the typed one while it is not posted.
+    std::string value(int objectId) const;
+    FrameView frame(int frameId) const;
+
+    bool isEdit() const;
+    // Posts every unposted change. False with the reason in `error`; the
+    // changes that did not post stay, and so does edit mode.
+    bool post(std::string &error);
+
+    // The user's (or a handler's) new value of a bound field: the master
+    // record's field, or the column of the frame's current row (a new row
+    // when the frame has none).
+    bool setValue(int objectId, std::string_view value, std::string &error);
+    // A new row at the end of the frame, linked to the master record; the
+    // row being changed before it is posted first.
+    bool typeRow(int frameId, const std::vector<std::pair<std::string, std::string>> &values,
+                 std::string &error);
+    // Makes the row current; leaving a changed row posts it.
+    bool selectRow(int frameId, int row, std::string &error);
+    // Makes the frame's row of that record current; false when the frame
+    // does not show it.
+    bool moveToRecNo(int frameId, long recNo, std::string &error);
+    // The table of the frame (as the form names it) and its current record
+    // (0 when the frame shows none or a row not yet posted).
+    bool frameRecord(int frameId, std::string &table, long &recNo) const;
+    // The objects whose shown value changed with the last change of record.
+    std::vector<int> boundObjects() const;
+    std::vector<int> frames() const;
+
+    struct Frame;
+    struct Master;
+
+private:
+    bool postFrame(Frame &frame, std::string &error);
+    bool postMaster(std::string &error);
+    bool refresh(Frame &frame, std::string &error);
+    bool refreshDetails(std::string &error);
+    std::vector<std::string> masterLinkValues(const Frame &frame) const;
+
+    std::unique_ptr<Master> m_master;
+    std::vector<std::unique_ptr<Frame>> m_frames;
+    std::map<int, std::string> m_masterFields;         // object -> master field
+    std::map<int, std::pair<Frame *, int>> m_columns;  // object -> frame, column
+};
+
+} // namespace host

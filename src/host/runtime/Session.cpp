@@ -1,0 +1,371 @@
+#include "runtime/Session.h"
+
+#include "forms/FormInstance.h"
+#include "runtime/RunningForm.h"
+#include "host/HostError.h"
+#include "runtime/Dispatch.h"
+#include "runtime/FormData.h"
+#include "runtime/FormRegistry.h"
+#include "runtime/FormRun.h"
+#include "runtime/HostWindow.h"
+#include "runtime/Notify.h"
+#include "runtime/Values.h"
+
+namespace host {
+
+namespace {
+
+const MenuItem *findEntry(const std::vector<MenuItem> &items, std::string_view text)
+{
+    for (const MenuItem &item : items) {
+        if (item.kind == MenuItem::Kind::Text && item.text == text)
+            return &item;
+        if (item.kind == MenuItem::Kind::PopUp)
+            if (const MenuItem *found = findEntry(item.items, text))
+                return found;
+    }
+    return nullptr;
+}
+
+// The page (from 1) that holds the object; 0 for the form itself.
+int pageOf(const FormDocument &document, int objectId)
+{
+    int id = objectId;
+    while (id > 0 && document.object(id).parent != 0)
+        id = document.object(id).parent;
+    if (id <= 0)
+        return 0;
+    const auto &pages = document.root().children;
+    return int(std::find(pages.begin(), pages.end(), id) - pages.begin()) + 1;
+}
+
+std::string describe(const FormInstance &form, int objectId)
+{
+    return "\"" + form.document.path(objectId) + "\"";
+}
+
+// Why the user cannot reach the object now; "" when they can.
+std::string unreachable(const FormInstance &form, int objectId)
+{
+    if (!form.running || form.running->closing)
+        return "the form is not open";
+    if (!form.running->shown)
+        return "form " + form.running->openedAs + " is hidden";
+    if (!form.document.contains(objectId))
+        return "no object " + std::to_string(objectId) + " in form " + form.running->openedAs;
+    const int page = pageOf(form.document, objectId);
+    if (page != 0 && page != form.running->page)
+        return describe(form, objectId) + " is on page " + std::to_string(page) +
+               "; the form shows page " + std::to_string(form.running->page);
+    return {};
+}
+
+// A user's action on an object: clicking into a form that is not active
+// gives it the focus first. Host errors of the action itself fail it.
+ActionResult userAction(const Form &handle, int objectId,
+                        const std::function<ActionResult(const std::shared_ptr<FormInstance> &)> &action)
+{
+    const std::shared_ptr<FormInstance> form = handle.instance();
+    if (!form)
+        return ActionResult::failed("no form");
+    if (std::string why = unreachable(*form, objectId); !why.empty())
+        return ActionResult::failed(why);
+    if (FormRegistry::instance().active() != form)
+        activate(form);
+    if (std::string why = unreachable(*form, objectId); !why.empty())
+        return ActionResult::failed(why);
+    try {
+        return action(form);
+    } catch (const HostError &error) {
+        return ActionResult::failed(error.what());
+    }
+}
+
+ActionResult requireClass(const FormInstance &form, int objectId, std::string_view objectClass)
+{
+    const std::string &actual = form.document.object(objectId).objectClass;
+    if (actual == objectClass)
+        return {};
+    return ActionResult::failed(describe(form, objectId) + " is a " + actual + ", not a " +
+                                std::string(objectClass));
+}
+
+} // namespace
+
+Session &Session::instance()
+{
+    static Session session;
+    return session;
+}
+
+std::vector<Form> Session::forms() const
+{
+    std::vector<Form> open;
+    for (const auto &form : FormRegistry::instance().forms())
+        open.emplace_back(form);
+    return open;
+}
+
+Form Session::find(std::string_view name) const
+{
+    auto form = FormRegistry::instance().find(name);
+    return form ? Form(form) : Form();
+}
+
+Form Session::activeForm() const
+{
+    auto form = FormRegistry::instance().active();
+    return form ? Form(form) : Form();
+}
+
+const FormDocument &Session::document(const Form &form) const
+{
+    return form.instance()->document;
+}
+
+const RunningForm &Session::state(const Form &form) const
+{
+    return runningForm(form.instance());
+}
+
+bool Session::isShown(const Form &form) const
+{
+    const auto &instance = form.instance();
+    return instance && instance->running && !instance->running->closed && instance->running->shown;
+}
+
+WindowGeometry Session::geometry(const Form &form) const
+{
+    return runningForm(form.instance()).geometry;
+}
+
+std::string Session::value(const Form &form, int objectId) const
+{
+    const RunningForm &running = runningForm(form.instance());
+    if (running.data->isBound(objectId))
+        return running.data->value(objectId);
+    auto it = running.objects.find(objectId);
+    return it == running.objects.end() ? std::string() : it->second.value;
+}
+
+Color Session::color(const Form &form, int objectId) const
+{
+    const RunningForm &running = runningForm(form.instance());
+    auto it = running.objects.find(objectId);
+    return it == running.objects.end() ? Color::Transparent : it->second.color;
+}
+
+bool Session::isCheckBox(const Form &form, int objectId) const
+{
+    return host::isCheckBox(*form.instance(), objectId);
+}
+
+FrameView Session::frame(const Form &form, int frameId) const
+{
+    return runningForm(form.instance()).data->frame(frameId);
+}
+
+std::vector<MenuItem> Session::menuBar() const
+{
+    auto active = FormRegistry::instance().active();
+    if (active && active->running && active->running->menuBar)
+        return *active->running->menuBar;
+    return hostMenuBar();
+}
+
+bool Session::isHostMenuBar() const
+{
+    auto active = FormRegistry::instance().active();
+    return !(active && active->running && active->running->menuBar);
+}
+
+const std::vector<MenuItem> &Session::hostMenuBar()
+{
+    return host::hostMenuBar();
+}
+
+bool Session::isSpeedBarShown() const
+{
+    return host::isSpeedBarShown();
+}
+
+Session::OpenOutcome Session::openForm(std::string_view name, WindowStyle style, Form *opened)
+{
+    Form form;
+    const OpenOutcome outcome = openRunningForm(form, name, style);
+    if (opened)
+        *opened = form;
+    return outcome;
+}
+
+ActionResult Session::chooseMenu(std::string_view text)
+{
+    const bool hostMenu = isHostMenuBar();
+    const std::vector<MenuItem> bar = menuBar();
+    if (!findEntry(bar, text)) {
+        std::string entries;
+        for (const MenuItem &item : bar)
+            entries += (entries.empty() ? "\"" : ", \"") + item.text + "\"";
+        return ActionResult::failed("the menu bar has no entry \"" + std::string(text) +
+                                    "\" (its entries: " + entries + ")");
+    }
+    const std::string choice(text);
+    const auto hostAction = [choice, hostMenu] {
+        if (hostMenu)
+            hostMenuAction(choice);
+    };
+    if (auto active = FormRegistry::instance().active())
+        deliver(active, EventKind::MenuAction, 0, hostAction, choice);
+    else
+        runGuarded(hostAction);
+    return {};
+}
+
+ActionResult Session::setChecked(const Form &form, int objectId, bool checked)
+{
+    return userAction(form, objectId, [&](const auto &instance) {
+        if (!host::isCheckBox(*instance, objectId))
+            return ActionResult::failed(describe(*instance, objectId) + " is not a check box");
+        changeValue(instance, objectId, checked ? "True" : "False");
+        return ActionResult{};
+    });
+}
+
+ActionResult Session::typeValue(const Form &form, int objectId, std::string_view text)
+{
+    return userAction(form, objectId, [&](const auto &instance) {
+        if (ActionResult isField = requireClass(*instance, objectId, "Field"); !isField.ok)
+            return isField;
+        if (host::isCheckBox(*instance, objectId))
+            return ActionResult::failed(describe(*instance, objectId) +
+                                        " is a check box: check or uncheck it");
+        if (instance->document.property(objectId, "readOnly") == "true")
+            return ActionResult::failed(describe(*instance, objectId) + " is read-only");
+        changeValue(instance, objectId, text);
+        return ActionResult{};
+    });
+}
+
+ActionResult Session::typeRow(const Form &form, int frameId,
+                              const std::vector<std::pair<std::string, std::string>> &values)
+{
+    return userAction(form, frameId, [&](const auto &instance) {
+        if (ActionResult isFrame = requireClass(*instance, frameId, "TableFrame"); !isFrame.ok)
+            return isFrame;
+        DataChange change(instance);
+        std::string error;
+        if (!instance->running->data->typeRow(frameId, values, error))
+            return ActionResult::failed(error);
+        return ActionResult{};
+    });
+}
+
+ActionResult Session::selectRow(const Form &form, int frameId, int row)
+{
+    return userAction(form, frameId, [&](const auto &instance) {
+        if (ActionResult isFrame = requireClass(*instance, frameId, "TableFrame"); !isFrame.ok)
+            return isFrame;
+        DataChange change(instance);
+        std::string error;
+        if (!instance->running->data->selectRow(frameId, row, error))
+            return ActionResult::failed(error);
+        return ActionResult{};
+    });
+}
+
+ActionResult Session::enter(const Form &form, int objectId)
+{
+    return userAction(form, objectId, [&](const auto &instance) {
+        RunningForm &running = *instance->running;
+        if (running.focusObject == objectId)
+            return ActionResult{};
+        if (running.focusObject >= 0) {
+            const int previous = running.focusObject;
+            running.focusObject = -1;
+            deliver(instance, EventKind::Depart, previous);
+        }
+        if (!instance->running || instance->running->closed)
+            return ActionResult{};
+        instance->running->focusObject = objectId;
+        deliver(instance, EventKind::Arrive, objectId);
+        return ActionResult{};
+    });
+}
+
+ActionResult Session::leave(const Form &form, int objectId)
+{
+    return userAction(form, objectId, [&](const auto &instance) {
+        RunningForm &running = *instance->running;
+        if (running.focusObject != objectId)
+            return ActionResult::failed("the user is not in " + describe(*instance, objectId));
+        running.focusObject = -1;
+        deliver(instance, EventKind::Depart, objectId);
+        return ActionResult{};
+    });
+}
+
+ActionResult Session::press(const Form &form, int objectId)
+{
+    return userAction(form, objectId, [&](const auto &instance) {
+        if (ActionResult isButton = requireClass(*instance, objectId, "Button"); !isButton.ok)
+            return isButton;
+        deliver(instance, EventKind::PushButton, objectId);
+        return ActionResult{};
+    });
+}
+
+ActionResult Session::focus(const Form &form)
+{
+    const bool wasActive = form.instance() && FormRegistry::instance().active() == form.instance();
+    return userAction(form, 0, [&](const auto &instance) {
+        if (wasActive)
+            activate(instance); // setFocus again: the user is back from elsewhere
+        return ActionResult{};
+    });
+}
+
+ActionResult Session::moveWindow(const Form &form, WindowGeometry geometry)
+{
+    const auto &instance = form.instance();
+    if (!instance)
+        return ActionResult::failed("no form");
+    if (std::string why = unreachable(*instance, 0); !why.empty())
+        return ActionResult::failed(why);
+    if (geometry.width.value < 0 || geometry.height.value < 0)
+        return ActionResult::failed("a window's width and height cannot be negative");
+    if (instance->running->geometry != geometry) {
+        instance->running->geometry = geometry;
+        notify(Change::Kind::Geometry, form);
+    }
+    return {};
+}
+
+ActionResult Session::closeWindow(const Form &form)
+{
+    const auto instance = form.instance();
+    if (!instance || !instance->running || instance->running->closing)
+        return ActionResult::failed("the form is not open");
+    closeRunningForm(instance);
+    return {};
+}
+
+void Session::closeAll()
+{
+    const auto open = FormRegistry::instance().forms();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if ((*it)->running && !(*it)->running->closing)
+            closeRunningForm(*it);
+    resetHostWindow();
+}
+
+int Session::subscribe(Listener listener)
+{
+    return addListener(std::move(listener));
+}
+
+void Session::unsubscribe(int id)
+{
+    removeListener(id);
+}
+
+} // namespace host
