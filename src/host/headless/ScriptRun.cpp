@@ -57,7 +57,8 @@ ScriptResult ScriptRun::run()
     int listener = -1;
     if (m_options.trace)
         listener = session.subscribe([this, &session](const Change &change) {
-            if (!change.byHandler || !change.form.isAssigned())
+            const bool traced = change.kind == Change::Kind::Value || change.kind == Change::Kind::Color;
+            if (!traced || !change.byHandler || !change.form.isAssigned())
                 return;
             const std::string where = formLabel(change.form) + ":" +
                                       session.document(change.form).path(change.objectId);

@@ -6,6 +6,7 @@
 #include "forms/FormDocument.h"
 #include "host/HostError.h"
 #include "host/Strings.h"
+#include "tables/TableFileCache.h"
 
 namespace host {
 
@@ -63,13 +64,30 @@ bool hasField(const TCursor &cursor, const std::string &field)
                        [&](const std::string &name) { return upper(name) == upper(field); });
 }
 
-bool openTable(TCursor &cursor, const std::string &name, const std::string &formDirectory,
-               std::string &error)
+bool openTable(TCursor &cursor, const std::string &name, std::string &error)
 {
-    if (cursor.open(tableLocation(name, formDirectory)))
+    if (cursor.open(name))
         return true;
     error = "table " + name + ": " + lastError();
     return false;
+}
+
+// Why the value cannot go into the field of the cursor's table; "" when it
+// fits. Checked as the user types, so that a row that cannot be posted is
+// refused at once instead of when the record is left.
+std::string misfit(const TCursor &cursor, const std::string &field, const std::string &value)
+{
+    const auto file = tables::TableFileCache::instance().open(cursor.tablePath());
+    if (!file)
+        return lastError();
+    const auto index = file->schema().fieldIndex(field);
+    if (!index)
+        return "no field \"" + field + "\"";
+    const tables::Field &target = file->schema().fields[*index];
+    std::string why;
+    if (!target.type.normalize(value, &why))
+        return "field \"" + target.name + "\" (" + target.type.notation() + "): " + why;
+    return {};
 }
 
 // Writes the change into the table in one edit: a new record gets the link
@@ -116,7 +134,8 @@ struct FormData::Master {
 
 struct FormData::Frame {
     int id = -1;
-    std::string table;
+    std::string table;    // as the form names it
+    std::string location; // as the cursor opened it
     TCursor cursor;
     std::vector<int> columnIds;
     std::vector<std::string> fields;
@@ -138,7 +157,7 @@ bool FormData::open(const FormDocument &document, const std::string &formDirecto
     if (!model.master.empty()) {
         m_master = std::make_unique<Master>();
         m_master->table = model.master;
-        if (!openTable(m_master->cursor, model.master, formDirectory, error))
+        if (!openTable(m_master->cursor, tableLocation(model.master, formDirectory), error))
             return false;
     }
     for (int id : document.walk()) {
@@ -168,7 +187,8 @@ bool FormData::open(const FormDocument &document, const std::string &formDirecto
             error = "table frame \"" + document.path(id) + "\" names no table";
             return false;
         }
-        if (!openTable(frame->cursor, frame->table, formDirectory, error))
+        frame->location = tableLocation(frame->table, formDirectory);
+        if (!openTable(frame->cursor, frame->location, error))
             return false;
         for (int column : object.children) {
             const std::string columnField = document.property(column, "field");
@@ -257,6 +277,10 @@ bool FormData::setValue(int objectId, std::string_view value, std::string &error
             error = "table " + m_master->table + " has no record to change";
             return false;
         }
+        if (std::string why = misfit(m_master->cursor, it->second, std::string(value)); !why.empty()) {
+            error = "table " + m_master->table + ": " + why;
+            return false;
+        }
         if (!m_master->pending)
             m_master->pending = Pending{m_master->cursor.recNo(), {}};
         m_master->pending->set(it->second, std::string(value));
@@ -268,6 +292,11 @@ bool FormData::setValue(int objectId, std::string_view value, std::string &error
         return false;
     }
     Frame &frame = *it->second.first;
+    const std::string &field = frame.fields[it->second.second];
+    if (std::string why = misfit(frame.cursor, field, std::string(value)); !why.empty()) {
+        error = "table " + frame.table + ": " + why;
+        return false;
+    }
     if (frame.current < 0) {
         frame.rows.push_back(FrameRow{0, std::vector<std::string>(frame.fields.size())});
         frame.current = int(frame.rows.size()) - 1;
@@ -275,7 +304,7 @@ bool FormData::setValue(int objectId, std::string_view value, std::string &error
     }
     if (!frame.pending)
         frame.pending = Pending{frame.rows[frame.current].recNo, {}};
-    frame.pending->set(frame.fields[it->second.second], std::string(value));
+    frame.pending->set(field, std::string(value));
     frame.rows[frame.current].values[it->second.second] = std::string(value);
     return true;
 }
@@ -297,6 +326,10 @@ bool FormData::typeRow(int frameId, const std::vector<std::pair<std::string, std
                                    [&](const std::string &f) { return upper(f) == upper(field); });
         if (column == frame.fields.end()) {
             error = "table frame of " + frame.table + " has no column for field \"" + field + "\"";
+            return false;
+        }
+        if (std::string why = misfit(frame.cursor, *column, value); !why.empty()) {
+            error = "table " + frame.table + ": " + why;
             return false;
         }
         row.values[column - frame.fields.begin()] = value;
@@ -343,11 +376,16 @@ bool FormData::selectRow(int frameId, int row, std::string &error)
     return false;
 }
 
-bool FormData::moveToRecNo(int frameId, long recNo, std::string &error)
+bool FormData::moveToRecord(int frameId, const TCursor &cursor, std::string &error)
 {
     for (const auto &frame : m_frames) {
         if (frame->id != frameId)
             continue;
+        if (cursor.tablePath() != frame->cursor.tablePath()) {
+            error = "the cursor is not on the table frame's table " + frame->table;
+            return false;
+        }
+        const long recNo = cursor.recNo();
         auto row = std::find_if(frame->rows.begin(), frame->rows.end(),
                                 [&](const FrameRow &r) { return r.recNo == recNo; });
         if (row == frame->rows.end()) {
@@ -366,7 +404,7 @@ bool FormData::frameRecord(int frameId, std::string &table, long &recNo) const
     for (const auto &frame : m_frames) {
         if (frame->id != frameId)
             continue;
-        table = frame->table;
+        table = frame->location;
         recNo = frame->current < 0 ? 0 : frame->rows[frame->current].recNo;
         return true;
     }

@@ -53,11 +53,11 @@ public:
                  std::string &error);
     // Makes the row current; leaving a changed row posts it.
     bool selectRow(int frameId, int row, std::string &error);
-    // Makes the frame's row of that record current; false when the frame
-    // does not show it.
-    bool moveToRecNo(int frameId, long recNo, std::string &error);
-    // The table of the frame (as the form names it) and its current record
-    // (0 when the frame shows none or a row not yet posted).
+    // Makes the frame's row of the cursor's record current; false when the
+    // cursor is on another table or the frame does not show the record.
+    bool moveToRecord(int frameId, const TCursor &cursor, std::string &error);
+    // The table of the frame (alias notation or path) and its current
+    // record (0 when the frame shows none or a row not yet posted).
     bool frameRecord(int frameId, std::string &table, long &recNo) const;
     // The objects whose shown value changed with the last change of record.
     std::vector<int> boundObjects() const;

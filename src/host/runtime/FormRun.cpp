@@ -10,6 +10,7 @@
 #include "runtime/Dispatch.h"
 #include "runtime/FormData.h"
 #include "runtime/FormRegistry.h"
+#include "runtime/Hooks.h"
 #include "runtime/Notify.h"
 
 namespace host {
@@ -82,12 +83,7 @@ RunningForm &runningForm(const std::shared_ptr<FormInstance> &form)
 
 Session::OpenOutcome openRunningForm(Form &handle, std::string_view name, WindowStyle style)
 {
-    setRunningFormCloser([](FormInstance &instance) {
-        for (const auto &form : FormRegistry::instance().forms())
-            if (form.get() == &instance)
-                return closeRunningForm(form);
-        return true; // its close is under way
-    });
+    installRuntimeHooks();
     Form design;
     if (!design.load(name))
         return Session::OpenOutcome::Failed;

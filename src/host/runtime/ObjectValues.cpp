@@ -133,7 +133,7 @@ bool UIObject::moveToRecord(const TCursor &cursor)
         throw HostError("\"" + form->document.path(m_id) + "\" is not a table frame");
     DataChange change(form);
     std::string error;
-    if (running.data->moveToRecNo(m_id, cursor.recNo(), error))
+    if (running.data->moveToRecord(m_id, cursor, error))
         return true;
     setLastError(error);
     return false;

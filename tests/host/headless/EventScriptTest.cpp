@@ -190,7 +190,7 @@ const ScriptCase cases[] = {
     {"ValueTooLongForItsFieldIsRefused",
      "open EVENTS\n"
      "row LINES \"Item=Much too long for ten\"\n",
-     "script:2: "},
+     "script:2: table LINES: field \"Item\" (A10): the value has 21 characters, the field holds at most 10"},
     {"HiddenOpenThenShow",
      "open EVENTS\n"
      "press btnOther\n"
@@ -220,7 +220,7 @@ const ScriptCase cases[] = {
     {"AmbiguousNameFails",
      "open EVENTS\n"
      "expect value fldMsg \"Ready\"\n",
-     "script:2: "},
+     "script:2: the object name \"fldMsg\" is ambiguous"},
     {"KeptViewRunsTheScriptInsideIt",
      "open EVENTS\n"
      "keep-view\n"

@@ -41,7 +41,7 @@ public:
             {"btnQuit", EventKind::PushButton, [this](Event &e) {
                  m_self.close();
                  // The form is closed; its module and the event are still here.
-                 m_closedBy = e.target().name();
+                 m_closedFrom = e.isPreFilter() ? "prefilter" : "button";
              }},
             {"btnFail", EventKind::PushButton, [this](Event &) {
                  m_self.object("noSuchObject");
@@ -167,7 +167,7 @@ private:
 
     Form m_self;
     bool m_refuseOpen;
-    std::string m_closedBy;
+    std::string m_closedFrom;
 };
 
 class OtherTest : public Module {

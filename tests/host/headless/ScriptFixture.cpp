@@ -3,6 +3,7 @@
 #include "EventTestModules.h"
 
 #include "host/Aliases.h"
+#include "host/HostError.h"
 #include "host/Tables.h"
 
 #include <filesystem>

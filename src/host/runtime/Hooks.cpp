@@ -1,0 +1,45 @@
+#include "runtime/Hooks.h"
+
+#include "forms/FormInstance.h"
+#include "host/HostError.h"
+#include "runtime/FormData.h"
+#include "runtime/FormRegistry.h"
+#include "runtime/RunningForm.h"
+#include "tables/TableFrameHook.h"
+
+namespace host {
+
+namespace {
+
+bool closeRunning(FormInstance &instance)
+{
+    for (const auto &form : FormRegistry::instance().forms())
+        if (form.get() == &instance)
+            return closeRunningForm(form);
+    return true; // its close is under way
+}
+
+std::optional<tables::TableFramePosition> framePosition(const UIObject &tableFrame)
+{
+    const auto &form = tableFrame.form();
+    if (!tableFrame.isAssigned() || !form->running || form->running->closed) {
+        setLastError("not a table frame of an open form");
+        return std::nullopt;
+    }
+    tables::TableFramePosition position;
+    if (!form->running->data->frameRecord(tableFrame.id(), position.table, position.recNo)) {
+        setLastError("\"" + form->document.path(tableFrame.id()) + "\" is not a table frame");
+        return std::nullopt;
+    }
+    return position;
+}
+
+} // namespace
+
+void installRuntimeHooks()
+{
+    setRunningFormCloser(closeRunning);
+    tables::setTableFrameHook(framePosition);
+}
+
+} // namespace host
