@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "install/Install.h"
 #include "mainwindow/RegisterModules.h"
 
 #include "headless/ScriptRunner.h"
@@ -13,7 +14,8 @@ namespace {
 int usage(const std::string &error)
 {
     std::cerr << "corvane: " << error << "\n"
-              << "usage: corvane [--alias NAME=DIR ...] --script FILE [--transcript FILE] [--trace]\n";
+              << "usage: corvane [--alias NAME=DIR ...] --script FILE [--transcript FILE] [--trace]\n"
+              << "       corvane install DIR\n";
     return 2;
 }
 
@@ -43,9 +45,13 @@ int runScript(const corvane::CommandLine &line)
 
 int main(int argc, char **argv)
 {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "install")
+        return corvane::installCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+
     corvane::CommandLine line;
     std::string error;
-    if (!corvane::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error))
+    if (!corvane::parseCommandLine(args, line, error))
         return usage(error);
     for (const auto &[name, directory] : line.aliases)
         host::AliasConfig::instance().setOverride(name, directory);

@@ -3,21 +3,12 @@
 #include "forms/FormInstance.h"
 #include "host/HostError.h"
 #include "runtime/FormData.h"
-#include "runtime/FormRegistry.h"
 #include "runtime/RunningForm.h"
 #include "tables/TableFrameHook.h"
 
 namespace host {
 
 namespace {
-
-bool closeRunning(FormInstance &instance)
-{
-    for (const auto &form : FormRegistry::instance().forms())
-        if (form.get() == &instance)
-            return closeRunningForm(form);
-    return true; // its close is under way
-}
 
 std::optional<tables::TableFramePosition> framePosition(const UIObject &tableFrame)
 {
@@ -38,7 +29,7 @@ std::optional<tables::TableFramePosition> framePosition(const UIObject &tableFra
 
 void installRuntimeHooks()
 {
-    setRunningFormCloser(closeRunning);
+    setRunningFormCloser(closeRunningForm);
     tables::setTableFrameHook(framePosition);
 }
 
