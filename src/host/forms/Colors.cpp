@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "forms/JsonText.h"
+
 namespace host {
 
 namespace {
@@ -47,7 +49,7 @@ std::string colorName(Color color)
 std::optional<Color> colorFromName(std::string_view name)
 {
     for (const NamedColor &named : colorNames) {
-        if (named.name == name)
+        if (sameKey(named.name, name))
             return named.color;
     }
     return std::nullopt;

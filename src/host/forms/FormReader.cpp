@@ -60,12 +60,6 @@ struct Members {
     bool has(std::size_t key) const { return present[key]; }
 };
 
-// Most keys differ in length or first letter: compare those before the rest.
-bool sameKey(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && a.front() == b.front() && a == b;
-}
-
 template <std::size_t N>
 Members<N> members(dom::object json, const std::array<std::string_view, N> &keys)
 {

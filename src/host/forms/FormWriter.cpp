@@ -71,6 +71,22 @@ private:
         m_out += bracket;
     }
 
+    // A member holding an array, one item a line; left out when empty.
+    template <typename Item>
+    void list(int level, std::string_view key, std::size_t count, Item item)
+    {
+        if (count == 0)
+            return;
+        member(level, key);
+        m_out += "[\n";
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i)
+                m_out += ",\n";
+            item(i);
+        }
+        close(level, ']');
+    }
+
     void textList(const std::vector<std::string> &values)
     {
         m_out += '[';
@@ -88,24 +104,17 @@ private:
         member(level, "dataModel");
         m_out += "{\n";
         text(level + 1, "master", model.master);
-        if (!model.details.empty()) {
-            member(level + 1, "details");
-            m_out += "[\n";
-            for (std::size_t i = 0; i < model.details.size(); ++i) {
-                const DetailLink &detail = model.details[i];
-                if (i)
-                    m_out += ",\n";
-                indent(level + 2);
-                m_out += "{\n";
-                text(level + 3, "table", detail.table);
-                member(level + 3, "link");
-                textList(detail.link);
-                member(level + 3, "masterLink");
-                textList(detail.masterLink);
-                close(level + 2, '}');
-            }
-            close(level + 1, ']');
-        }
+        list(level + 1, "details", model.details.size(), [&](std::size_t i) {
+            const DetailLink &detail = model.details[i];
+            indent(level + 2);
+            m_out += "{\n";
+            text(level + 3, "table", detail.table);
+            member(level + 3, "link");
+            textList(detail.link);
+            member(level + 3, "masterLink");
+            textList(detail.masterLink);
+            close(level + 2, '}');
+        });
         close(level, '}');
     }
 
@@ -128,30 +137,15 @@ private:
             }
             close(level, '}');
         }
-        if (!object.methods.empty()) {
-            member(level, "methods");
-            m_out += "[\n";
-            for (std::size_t i = 0; i < object.methods.size(); ++i) {
-                if (i)
-                    m_out += ",\n";
-                indent(level + 1);
-                m_out += "{\n";
-                text(level + 2, "name", object.methods[i].name);
-                text(level + 2, "source", object.methods[i].source);
-                close(level + 1, '}');
-            }
-            close(level, ']');
-        }
-        if (!object.children.empty()) {
-            member(level, "objects");
-            m_out += "[\n";
-            for (std::size_t i = 0; i < object.children.size(); ++i) {
-                if (i)
-                    m_out += ",\n";
-                child(level + 1, m_document.object(object.children[i]));
-            }
-            close(level, ']');
-        }
+        list(level, "methods", object.methods.size(), [&](std::size_t i) {
+            indent(level + 1);
+            m_out += "{\n";
+            text(level + 2, "name", object.methods[i].name);
+            text(level + 2, "source", object.methods[i].source);
+            close(level + 1, '}');
+        });
+        list(level, "objects", object.children.size(),
+             [&](std::size_t i) { child(level + 1, m_document.object(object.children[i])); });
     }
 
     void child(int level, const FormObject &object)

@@ -81,17 +81,14 @@ std::span<const UIClass> uiClasses()
 
 const UIClass *findUIClass(std::string_view name)
 {
-    auto it = std::find_if(classes.begin(), classes.end(), [&](const UIClass &c) {
-        return c.name.size() == name.size() && c.name == name;
-    });
+    auto it = std::find_if(classes.begin(), classes.end(), [&](const UIClass &c) { return sameKey(c.name, name); });
     return it == classes.end() ? nullptr : &*it;
 }
 
 int propertyIndex(const UIClass &uiClass, std::string_view property)
 {
     for (std::size_t i = 0; i < uiClass.properties.size(); ++i) {
-        const std::string_view name = uiClass.properties[i].name;
-        if (name.size() == property.size() && name == property)
+        if (sameKey(uiClass.properties[i].name, property))
             return int(i);
     }
     return -1;

@@ -4,7 +4,6 @@
 
 #include "FormFixture.h"
 #include "forms/FormDocument.h"
-#include "forms/FormInstance.h"
 #include "host/Forms.h"
 #include "host/HostError.h"
 
@@ -57,10 +56,8 @@ class FormFileRoundTrip : public FormFileTest {};
 TEST_F(FormFileRoundTrip, LoadAndSaveOfAnUnchangedFormKeepsTheFileByteForByte)
 {
     writeBytes("ORDERS.FSL", canonicalForm);
-    std::string error;
-    auto document = host::readFormFile(path("ORDERS.FSL"), error);
-    ASSERT_TRUE(document) << error;
-    host::Form form(std::make_shared<host::FormInstance>(std::move(*document), path("ORDERS.FSL")));
+    host::Form form;
+    ASSERT_TRUE(form.load(":APP:ORDERS")) << host::lastError();
     ASSERT_TRUE(form.save()) << host::lastError();
     EXPECT_EQ(readBytes("ORDERS.FSL"), canonicalForm);
     EXPECT_EQ(entries(), std::vector<std::string>{"ORDERS.FSL"});
@@ -70,10 +67,8 @@ TEST_F(FormFileRoundTrip, LoadAndSaveOfAnUnchangedFormKeepsTheFileByteForByte)
 TEST_F(FormFileRoundTrip, SavedFileKeepsEverythingTheHostDidNotChange)
 {
     writeBytes("ORDERS.FSL", canonicalForm);
-    std::string error;
-    auto document = host::readFormFile(path("ORDERS.FSL"), error);
-    ASSERT_TRUE(document) << error;
-    host::Form form(std::make_shared<host::FormInstance>(std::move(*document), path("ORDERS.FSL")));
+    host::Form form;
+    ASSERT_TRUE(form.load(":APP:ORDERS")) << host::lastError();
     form.object("btnDoIt").setName("btnRun");
     host::UIObject field = form.object("Source_Form");
     field.methodDelete("arrive");
@@ -98,9 +93,6 @@ TEST_F(FormFileRoundTrip, SaveKeepsTheFilePermissions)
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
-} // namespace
-
-namespace {
 
 // The example of docs/form-format.md is a form in the fixed layout.
 TEST(FormRoundTrip, TheDocumentedExampleIsInTheFixedLayout)
@@ -115,9 +107,6 @@ TEST(FormRoundTrip, TheDocumentedExampleIsInTheFixedLayout)
     EXPECT_EQ(host::serializeForm(*document), example);
 }
 
-} // namespace
-
-namespace {
 
 class FormFileGuard : public FormFileTest {};
 
