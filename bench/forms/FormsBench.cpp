@@ -8,6 +8,11 @@
 // the forms already there are used); the file system's cache is warm for
 // the reads.
 
+#include "forms/FormDocument.h"
+#include "samplegen/SampleApp.h"
+
+#include <simdjson.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,11 +22,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <simdjson.h>
-
-#include "forms/FormDocument.h"
-#include "samplegen/SampleApp.h"
 
 namespace {
 

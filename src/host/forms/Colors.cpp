@@ -1,8 +1,8 @@
 #include "forms/Colors.h"
 
-#include <array>
-
 #include "forms/JsonText.h"
+
+#include <array>
 
 namespace host {
 

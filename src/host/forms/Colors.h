@@ -1,9 +1,9 @@
 #pragma once
 
+#include "host/Forms.h"
+
 #include <optional>
 #include <string_view>
-
-#include "host/Forms.h"
 
 namespace host {
 

@@ -1,10 +1,9 @@
-#include "host/Forms.h"
-
 #include "forms/FormFileName.h"
 #include "forms/FormInstance.h"
 #include "forms/JsonText.h"
-#include "host/HostError.h"
 #include "tables/TableWriter.h"
+#include "host/Forms.h"
+#include "host/HostError.h"
 
 namespace host {
 

@@ -1,13 +1,13 @@
 #include "forms/FormDocument.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"
 #include "tables/FilePaths.h"
 #include "host/HostError.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace host {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "host/Forms.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "host/Forms.h"
 
 namespace host {
 

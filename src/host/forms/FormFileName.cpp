@@ -1,10 +1,10 @@
 #include "forms/FormFileName.h"
 
+#include "tables/FilePaths.h"
+#include "host/HostError.h"
+
 #include <optional>
 #include <vector>
-
-#include "host/HostError.h"
-#include "tables/FilePaths.h"
 
 namespace host {
 

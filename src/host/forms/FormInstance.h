@@ -1,10 +1,10 @@
 #pragma once
 
+#include "forms/FormDocument.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "forms/FormDocument.h"
 
 namespace host {
 

@@ -1,20 +1,19 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "forms/FormDocument.h"
+#include "forms/JsonFault.h"
+#include "forms/JsonText.h"
+#include "forms/UIClasses.h"
+#include "host/HostError.h"
+
+#include <simdjson.h>
 
 #include <array>
 #include <bitset>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-
-#include <simdjson.h>
-
-#include "forms/FormDocument.h"
-#include "forms/JsonFault.h"
-#include "forms/JsonText.h"
-#include "forms/UIClasses.h"
-#include "host/HostError.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -403,7 +402,9 @@ std::unique_ptr<FormDocument> parseForm(std::string_view text, std::string_view 
 
 std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string &error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO named like a form cannot hang the host;
+    // it is refused below as not a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = path + ": cannot be opened: " + std::strerror(errno);
         return nullptr;

@@ -1,9 +1,9 @@
-#include <charconv>
-
 #include "forms/AtomicFile.h"
 #include "forms/FormDocument.h"
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"
+
+#include <charconv>
 
 namespace host {
 

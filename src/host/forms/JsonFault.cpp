@@ -1,11 +1,11 @@
 #include "forms/JsonFault.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-
-#include <nlohmann/json.hpp>
 
 namespace host {
 

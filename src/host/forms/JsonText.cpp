@@ -1,8 +1,8 @@
 #include "forms/JsonText.h"
 
-#include <cstring>
-
 #include <simdjson.h>
+
+#include <cstring>
 
 namespace host {
 

@@ -1,11 +1,11 @@
 #include "forms/UIClasses.h"
 
+#include "forms/Colors.h"
+#include "forms/JsonText.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
-
-#include "forms/Colors.h"
-#include "forms/JsonText.h"
 
 namespace host {
 

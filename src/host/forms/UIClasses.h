@@ -1,9 +1,9 @@
 #pragma once
 
+#include "host/Events.h"
+
 #include <span>
 #include <string_view>
-
-#include "host/Events.h"
 
 namespace host {
 

@@ -1,7 +1,6 @@
-#include "host/Forms.h"
-
 #include "forms/FormInstance.h"
 #include "forms/JsonText.h"
+#include "host/Forms.h"
 #include "host/HostError.h"
 
 namespace host {

@@ -1,21 +1,20 @@
+#include "FormFixture.h"
+#include "forms/FormDocument.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <random>
 #include <thread>
-
-#include "FormFixture.h"
-#include "forms/FormDocument.h"
+#include <unistd.h>
 
 namespace {
 

@@ -1,7 +1,8 @@
-#include <random>
-
 #include "FormFixture.h"
 #include "forms/FormDocument.h"
+
+#include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -151,12 +152,16 @@ TEST_F(FormFileTest, BoxesNestedAsDeepAsAllowedLoad)
     EXPECT_EQ(document->depth(document->find("box46")), host::FormDocument::maxObjectDepth);
 }
 
-TEST_F(FormFileTest, AMissingFileOrADirectoryIsNotAForm)
+TEST_F(FormFileTest, OnlyARegularFileIsAForm)
 {
     std::string error;
     EXPECT_EQ(host::readFormFile(path("NONE.FSL"), error), nullptr);
     EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
     EXPECT_EQ(host::readFormFile(dir(), error), nullptr);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    // A FIFO nobody writes into would block a plain open for ever.
+    ASSERT_EQ(::mkfifo(path("PIPE.FSL").c_str(), 0644), 0);
+    EXPECT_EQ(host::readFormFile(path("PIPE.FSL"), error), nullptr);
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 

@@ -1,7 +1,7 @@
 #include "FormFixture.h"
 
-#include "host/Aliases.h"
 #include "tables/TableFileCache.h"
+#include "host/Aliases.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,11 +1,11 @@
-#include <sys/stat.h>
-
-#include <nlohmann/json.hpp>
-
 #include "FormFixture.h"
 #include "forms/FormDocument.h"
 #include "host/Forms.h"
 #include "host/HostError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
 
 namespace {
 

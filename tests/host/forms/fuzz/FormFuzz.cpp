@@ -3,11 +3,11 @@
 // whatever it refuses must come with a reason. Lookups by every object's path
 // must find that object.
 
+#include "forms/FormDocument.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "forms/FormDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
