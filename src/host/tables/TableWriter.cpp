@@ -78,8 +78,10 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
             for (std::size_t i = 0; i < schema->fields.size(); ++i) {
                 Statement::Use use(insert);
                 use.bindInt(1, std::int64_t(i) + 1);
+                // Texts are bound without a copy: the notation must outlive run().
+                const std::string notation = schema->fields[i].type.notation();
                 use.bindText(2, schema->fields[i].name);
-                use.bindText(3, schema->fields[i].type.notation());
+                use.bindText(3, notation);
                 if (i < schema->keyCount)
                     use.bindInt(4, std::int64_t(i) + 1);
                 else
