@@ -47,6 +47,10 @@ TEST_F(FormListing, EnumSourceListsEveryMethodOfTheFormAndItsObjectsByPath)
 
 TEST_F(FormListing, EnumSourceKeepsTheSourceByteForByte)
 {
+    std::string longSource = "method routine()\r\n";
+    while (longSource.size() < 300000)
+        longSource += "\t; \xC3\xA4\xE2\x80\x94 \"\\\r\n";
+    m_form.object("#Page2").methodSet("routine", longSource);
     ASSERT_TRUE(m_form.enumSource(":APP:WRK$CODE", true)) << host::lastError();
     host::TCursor cursor;
     ASSERT_TRUE(cursor.open(":APP:WRK$CODE")) << host::lastError();
@@ -55,6 +59,8 @@ TEST_F(FormListing, EnumSourceKeepsTheSourceByteForByte)
     ASSERT_TRUE(cursor.locate("MethodName", "sysArrayLoad"));
     EXPECT_EQ(cursor.fieldValue("Source"),
               "method sysArrayLoad(csWhat String) Logical\n\t; \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \x01\x1F\nendMethod\n");
+    ASSERT_TRUE(cursor.locate("MethodName", "routine"));
+    EXPECT_EQ(cursor.fieldValue("Source"), longSource);
 }
 
 TEST_F(FormListing, EnumSourceWithoutObjectsListsTheFormsOwnMethods)
