@@ -6,7 +6,7 @@
 #include "forms/FormDocument.h"
 #include "host/HostError.h"
 #include "host/Strings.h"
-#include "tables/TableFileCache.h"
+#include "tables/FieldType.h"
 
 namespace host {
 
@@ -77,17 +77,15 @@ bool openTable(TCursor &cursor, const std::string &name, std::string &error)
 // refused at once instead of when the record is left.
 std::string misfit(const TCursor &cursor, const std::string &field, const std::string &value)
 {
-    const auto file = tables::TableFileCache::instance().open(cursor.tablePath());
-    if (!file)
-        return lastError();
-    const auto index = file->schema().fieldIndex(field);
-    if (!index)
-        return "no field \"" + field + "\"";
-    const tables::Field &target = file->schema().fields[*index];
-    std::string why;
-    if (!target.type.normalize(value, &why))
-        return "field \"" + target.name + "\" (" + target.type.notation() + "): " + why;
-    return {};
+    try {
+        const auto type = tables::FieldType::parse(cursor.fieldType(field));
+        std::string why;
+        if (type && !type->normalize(value, &why))
+            return "field \"" + field + "\" (" + type->notation() + "): " + why;
+        return {};
+    } catch (const HostError &unknownField) {
+        return unknownField.what();
+    }
 }
 
 // Writes the change into the table in one edit: a new record gets the link

@@ -67,6 +67,14 @@ void openObjects(const std::shared_ptr<FormInstance> &form)
     }
 }
 
+// The host's part of closing: every object's close, in tree order.
+void closeObjects(const std::shared_ptr<FormInstance> &form)
+{
+    for (int id : form->document.walk())
+        if (id != 0 && form->running)
+            deliver(form, EventKind::Close, id);
+}
+
 bool isGone(const std::shared_ptr<FormInstance> &form)
 {
     return !form->running || form->running->closed;
@@ -161,7 +169,7 @@ bool closeRunningForm(const std::shared_ptr<FormInstance> &closing)
     }
     if (wasActive)
         deliver(form, EventKind::Depart, 0);
-    deliver(form, EventKind::Close, 0);
+    deliver(form, EventKind::Close, 0, [&] { closeObjects(form); });
 
     running.closed = true;
     form->closed = true;

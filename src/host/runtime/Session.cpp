@@ -288,6 +288,8 @@ ActionResult Session::enter(const Form &form, int objectId)
             return ActionResult{};
         instance->running->focusObject = objectId;
         deliver(instance, EventKind::Arrive, objectId);
+        if (instance->running && !instance->running->closed)
+            deliver(instance, EventKind::SetFocus, objectId);
         return ActionResult{};
     });
 }

@@ -1,5 +1,6 @@
 #include "ScriptFixture.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace host::test {
@@ -15,6 +16,8 @@ struct ScriptCase {
     std::vector<const char *> transcript = {};
     const char *module = "EVENTTEST";
     bool trace = false;
+    // Changes the prepared directory before the run.
+    void (*arrange)(const std::string &dir) = nullptr;
 };
 
 void PrintTo(const ScriptCase &c, std::ostream *out)
@@ -28,6 +31,8 @@ TEST_P(EventScript, Runs)
 {
     const ScriptCase &c = GetParam();
     prepare(c.module);
+    if (c.arrange)
+        c.arrange(m_dir);
     const headless::ScriptResult result = run(c.script, c.trace);
     if (std::string(c.failure).empty()) {
         EXPECT_TRUE(result.ok) << result.failures << "--- transcript\n" << result.transcript;
@@ -153,6 +158,18 @@ const ScriptCase cases[] = {
      "expect value fldOrder \"A1\"\n"
      "expect rows LINES 1\n"
      "expect row LINES 1 \"Item=Nut\" \"Qty=5\"\n"},
+    {"MovingTheMasterShowsItsDetails",
+     "open EVENTS\n"
+     "expect rows ORDERS 2\n"
+     "select ORDERS 2\n"
+     "expect value fldOrder \"B2\"\n"
+     "expect rows LINES 1\n"
+     "expect row LINES 1 \"Item=Bolt\" \"Qty=1\"\n"
+     "row LINES \"Item=Clip\"\n"
+     "select ORDERS 1\n"
+     "expect no-edit\n"
+     "expect record :TEST:LINES 3 \"Order No=B2\" \"Item=Clip\"\n"
+     "expect row LINES 1 \"Item=Nut\"\n"},
     {"TypedRowWaitsForEndEditAndGetsTheLink",
      "open EVENTS\n"
      "row LINES \"Item=Washer\" \"Qty=3\"\n"
@@ -244,6 +261,11 @@ const ScriptCase cases[] = {
      "open EVENTS\n"
      "expect value boxMain.fldMsg \"Busy\"\n",
      "script:2: value of boxMain.fldMsg: expected \"Busy\", saw \"Ready\""},
+    {"MissingTableKeepsTheFormFromOpening",
+     "open EVENTS\n",
+     "script:1: cannot open \"EVENTS\": EVENTS.FSL: table ",
+     {}, "EVENTTEST", false,
+     [](const std::string &dir) { std::filesystem::remove(dir + "/LINES.DB"); }},
     {"UnknownActionFails", "opne EVENTS\n", "script:1: unknown action \"opne\""},
     {"UnclosedQuoteFails", "open EVENTS\nexpect value fldLog \"open\n", "script:2: a quote is not closed"},
 };
