@@ -320,8 +320,9 @@ bool FormData::typeRow(int frameId, const std::vector<std::pair<std::string, std
     FrameRow row{0, std::vector<std::string>(frame.fields.size())};
     Pending change;
     for (const auto &[field, value] : values) {
+        // Named in the capture: clang 14 cannot capture a structured binding.
         auto column = std::find_if(frame.fields.begin(), frame.fields.end(),
-                                   [&](const std::string &f) { return upper(f) == upper(field); });
+                                   [&, &field = field](const std::string &f) { return upper(f) == upper(field); });
         if (column == frame.fields.end()) {
             error = "table frame of " + frame.table + " has no column for field \"" + field + "\"";
             return false;
