@@ -83,7 +83,7 @@ bool enumUIClasses(std::string_view table)
                                {"Element", "A32"},
                                {"Kind", "A16"},
                                {"Type", "A128"},
-                               {"Meaning", "A255"}},
+                               {"Meaning", "M64"}},
                               {}, rows);
 }
 
