@@ -171,6 +171,19 @@ std::vector<PageCase> pageCases()
         {"DoItWithNothingCheckedFinishesAtOnce",
          {},
          "press boxPW.btnDoIt\n" + message("Finished processing this run.")},
+        // A row still being typed on another page is posted before the run.
+        {"DoItPostsTheRowBeingTyped",
+         {},
+         "menu \"Replace &Methods\"\n"
+         "row PRJ_METH \"Target Form=ORDERS\" \"Target Object=btnOk\" \"Source Form=LIB\" "
+         "\"Source Object=btnOk\" \"Source Method=pushButton\"\n"
+         "menu \"&ObjectPAL Elements\"\n"
+         "expect edit\n"
+         "press boxPW.btnDoIt\n"
+         "expect no-edit\n"
+         "expect records :PROJECT:PRJ$METH 1\n"
+         "expect record :PROJECT:PRJ$METH 1 \"Target Form=ORDERS\" \"Source Method=pushButton\"\n" +
+             message("Finished processing this run.")},
         // Checked from the last box back to the first, the right group first.
         {"AllTenRunInTheirFixedOrder",
          {},

@@ -194,6 +194,7 @@ const std::vector<RtlMethod> &rtlMethods()
         CORVANE_RTL_MEMBER(TCursor, open),
         CORVANE_RTL_MEMBER(TCursor, close),
         CORVANE_RTL_MEMBER(TCursor, isAssigned),
+        CORVANE_RTL_MEMBER(TCursor, tablePath),
         CORVANE_RTL_MEMBER(TCursor, nRecords),
         CORVANE_RTL_MEMBER(TCursor, isEmpty),
         CORVANE_RTL_MEMBER(TCursor, empty),

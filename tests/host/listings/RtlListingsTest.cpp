@@ -93,7 +93,7 @@ TEST_F(RtlListings, ListEveryPublicMemberAndProcedure)
         missing += "\n  " + f.header + " declares " + name +
                    ": add it to src/host/listings/RtlMethods.cpp";
     }
-    EXPECT_EQ(missing, "") << "not listed:" << missing;
+    EXPECT_TRUE(missing.empty()) << "not listed:" << missing;
 }
 
 TEST_F(RtlListings, ListOnlyWhatTheHeadersDeclareWithTheirArguments)
