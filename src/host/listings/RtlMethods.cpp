@@ -212,6 +212,7 @@ const std::vector<RtlMethod> &rtlMethods()
         CORVANE_RTL_MEMBER(TCursor, fieldValue),
         CORVANE_RTL_MEMBER(TCursor, setFieldValue),
         CORVANE_RTL_MEMBER(TCursor, fieldNames),
+        CORVANE_RTL_MEMBER(TCursor, fieldType),
         CORVANE_RTL_MEMBER(FieldDef, name),
         CORVANE_RTL_MEMBER(FieldDef, type),
         CORVANE_RTL_MEMBER(TableCreate, with),
