@@ -7,6 +7,7 @@
 #include "host/HostError.h"
 #include "host/Strings.h"
 #include "host/Tables.h"
+#include "runtime/FormData.h"
 #include "runtime/Session.h"
 
 namespace host::headless {
@@ -50,16 +51,6 @@ void expectEqual(const std::string &what, const std::string &expected, const std
 {
     if (expected != actual)
         throw ScriptFailure(what + ": expected " + quote(expected) + ", saw " + quote(actual));
-}
-
-// A table's name without alias, directory or ".DB", in upper case.
-std::string tableKey(std::string_view name)
-{
-    const std::size_t cut = name.find_last_of(":/");
-    std::string key = upper(cut == std::string_view::npos ? name : name.substr(cut + 1));
-    if (key.size() > 3 && key.ends_with(".DB"))
-        key.resize(key.size() - 3);
-    return key;
 }
 
 Shown takeView(ScriptRun &run, const std::string &expected)

@@ -35,19 +35,6 @@ struct Pending {
     }
 };
 
-// The table's name without alias, directory or ".DB", in upper case: what
-// tells the frames' tables and the data model's tables apart.
-std::string tableKey(std::string_view name)
-{
-    std::string base(name.substr(name.find_last_of(":/") == std::string_view::npos
-                                     ? 0
-                                     : name.find_last_of(":/") + 1));
-    base = upper(base);
-    if (base.size() > 3 && base.ends_with(".DB"))
-        base.resize(base.size() - 3);
-    return base;
-}
-
 // The name a cursor opens: alias notation and absolute paths as they are,
 // other names in the form file's directory.
 std::string tableLocation(const std::string &name, const std::string &formDirectory)
@@ -121,6 +108,15 @@ bool write(TCursor &cursor, const Pending &change,
 }
 
 } // namespace
+
+std::string tableKey(std::string_view name)
+{
+    const std::size_t cut = name.find_last_of(":/");
+    std::string key = upper(cut == std::string_view::npos ? name : name.substr(cut + 1));
+    if (key.size() > 3 && key.ends_with(".DB"))
+        key.resize(key.size() - 3);
+    return key;
+}
 
 struct FormData::Master {
     std::string table;

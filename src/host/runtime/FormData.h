@@ -14,6 +14,10 @@ namespace host {
 
 class FormDocument;
 
+// A table's name without alias, directory or ".DB", in upper case: what
+// tells two names of one table (":APP:ORDERS", "ORDERS.DB") the same.
+std::string tableKey(std::string_view name);
+
 // The data model of a running form: the master table's current record,
 // the fields bound to it, and the table frames, each showing the records of
 // its table that are linked to the master record. Changes the user types
