@@ -56,7 +56,7 @@ corvane::samplegen::SampleOptions formShape()
 {
     corvane::samplegen::SampleOptions shape;
     shape.objectsPerForm = 40;
-    shape.methodsPerForm = 30;
+    shape.methodsPerForm = 42;
     shape.longMethodEvery = 4;
     shape.longMethodBytes = 12 * 1024;
     return shape;
