@@ -10,6 +10,9 @@ namespace host::listings {
 
 namespace {
 
+struct ConfigFree {
+    void operator()(FcConfig *c) const { FcConfigDestroy(c); }
+};
 struct PatternFree {
     void operator()(FcPattern *p) const { FcPatternDestroy(p); }
 };
@@ -34,6 +37,13 @@ std::string text(FcPattern *font, const char *property, int n)
 bool systemFonts(std::vector<SystemFont> &fonts)
 {
     fonts.clear();
+    // A configuration of its own, read afresh, so that fonts installed since
+    // the last listing show and nothing stays allocated afterwards.
+    std::unique_ptr<FcConfig, ConfigFree> config(FcInitLoadConfigAndFonts());
+    if (!config) {
+        setLastError("fontconfig: its configuration cannot be read");
+        return false;
+    }
     std::unique_ptr<FcPattern, PatternFree> all(FcPatternCreate());
     std::unique_ptr<FcObjectSet, ObjectSetFree> properties(
         FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, nullptr));
@@ -41,7 +51,7 @@ bool systemFonts(std::vector<SystemFont> &fonts)
         setLastError("fontconfig: out of memory");
         return false;
     }
-    std::unique_ptr<FcFontSet, FontSetFree> found(FcFontList(nullptr, all.get(), properties.get()));
+    std::unique_ptr<FcFontSet, FontSetFree> found(FcFontList(config.get(), all.get(), properties.get()));
     if (!found) {
         setLastError("fontconfig: the fonts cannot be listed");
         return false;
