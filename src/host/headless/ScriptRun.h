@@ -1,26 +1,16 @@
 #pragma once
 
-#include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "HeadlessDesktop.h"
+#include "ScriptCommand.h"
 #include "ScriptLine.h"
 #include "headless/ScriptRunner.h"
 #include "host/Forms.h"
 
 namespace host::headless {
-
-// What a line that cannot be done or an expectation that does not hold
-// throws; the run reports it with the line's number.
-class ScriptFailure : public std::runtime_error {
-public:
-    explicit ScriptFailure(const std::string &what) : std::runtime_error(what) {}
-};
-
-using Words = std::vector<std::string>;
 
 // One run of a driver script on the headless desktop.
 class ScriptRun {
@@ -68,22 +58,5 @@ private:
     bool m_viewClosed = false;
     bool m_finishing = false;
 };
-
-// The actions and expectations: each checks its words and does its part,
-// throwing ScriptFailure when it cannot.
-struct Command {
-    std::string_view verb;
-    std::size_t minWords; // after the verb
-    std::size_t maxWords; // SIZE_MAX: any number
-    std::function<void(ScriptRun &, const Words &)> run;
-};
-const std::vector<Command> &actions();
-const std::vector<Command> &expectations();
-
-// A whole number written in the script.
-int number(const std::string &word);
-
-// "Field=value" words of a row.
-std::vector<std::pair<std::string, std::string>> fieldValues(const Words &words, std::size_t from);
 
 } // namespace host::headless

@@ -44,6 +44,12 @@ std::string tableLocation(const std::string &name, const std::string &formDirect
     return (std::filesystem::path(formDirectory) / name).string();
 }
 
+bool sameFile(const std::string &a, const std::string &b)
+{
+    std::error_code ignored;
+    return a == b || std::filesystem::equivalent(a, b, ignored);
+}
+
 bool hasField(const TCursor &cursor, const std::string &field)
 {
     const auto names = cursor.fieldNames();
@@ -376,7 +382,7 @@ bool FormData::moveToRecord(int frameId, const TCursor &cursor, std::string &err
     for (const auto &frame : m_frames) {
         if (frame->id != frameId)
             continue;
-        if (cursor.tablePath() != frame->cursor.tablePath()) {
+        if (!sameFile(cursor.tablePath(), frame->cursor.tablePath())) {
             error = "the cursor is not on the table frame's table " + frame->table;
             return false;
         }
