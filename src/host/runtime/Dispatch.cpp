@@ -6,6 +6,7 @@
 #include "runtime/RunningForm.h"
 #include "host/Desktop.h"
 #include "host/HostError.h"
+#include "runtime/Progress.h"
 
 namespace host {
 
@@ -52,8 +53,14 @@ const Handler *handlerFor(const RunningForm &running, int objectId, EventKind ki
 
 void callHandler(FormInstance &form, const Handler &handler, Event &event)
 {
-    CodeScope scope(form);
-    runGuarded([&] { handler(event); });
+    {
+        CodeScope scope(form);
+        reportProgress(eventName(event.kind()) + " of " +
+                       form.document.path(event.target().id()));
+        runGuarded([&] { handler(event); });
+    }
+    if (!codeForm())
+        endProgress();
 }
 
 } // namespace

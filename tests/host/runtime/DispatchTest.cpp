@@ -74,6 +74,16 @@ TEST_F(Dispatch, ExceptionOfAnyKindBecomesAnErrorDialog)
     EXPECT_EQ(form.object("boxOne.fldA").value(), "x");
 }
 
+TEST_F(Dispatch, StatusLineNamesTheRunningHandlerUntilItEnds)
+{
+    const Form form = openWatched();
+    m_desktop.statuses.clear();
+    ASSERT_TRUE(Session::instance().press(form, form.object("btnGo").id()).ok);
+    ASSERT_FALSE(m_desktop.statuses.empty());
+    EXPECT_EQ(m_desktop.statuses.front(), "pushButton of #Page1.boxOne.btnGo");
+    EXPECT_EQ(m_desktop.statuses.back(), "");
+}
+
 TEST_F(Dispatch, DoDefaultRunsTheDefaultOnce)
 {
     int runs = 0;

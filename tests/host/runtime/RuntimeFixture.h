@@ -11,7 +11,7 @@
 
 namespace host::test {
 
-// A desktop that keeps every message box it is asked to show.
+// A desktop that keeps every message box and status text it is asked to show.
 class RecordingDesktop : public Desktop {
 public:
     struct Message {
@@ -25,9 +25,10 @@ public:
     void waitTableView(int) override {}
     void closeTableView(int) override {}
     void arrayView(std::string_view, const std::vector<std::string> &) override {}
-    void status(std::string_view) override {}
+    void status(std::string_view text) override { statuses.emplace_back(text); }
 
     std::vector<Message> messages;
+    std::vector<std::string> statuses;
 };
 
 // A fresh directory holding BIND.FSL (naming the module given to
