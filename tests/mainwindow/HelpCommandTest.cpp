@@ -1,0 +1,107 @@
+#include "ScriptRun.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+using namespace corvane::testing;
+
+// Each help command and the topic it shows.
+struct HelpCommand {
+    const char *name;
+    const char *commands; // script lines on the main window
+    const char *level;
+    const char *title;
+};
+
+void PrintTo(const HelpCommand &param, std::ostream *os)
+{
+    *os << param.name;
+}
+
+class HelpCommandOpens : public ::testing::TestWithParam<HelpCommand> {};
+
+TEST_P(HelpCommandOpens, ItsOwnTopic)
+{
+    InstalledProject project;
+    runScriptCase(project, GetParam().name,
+                  std::string("open :PROJECT:CORV&APP\n") + GetParam().commands +
+                      "\nexpect shown TIP$BOOK\n"
+                      "in TIP$BOOK\n"
+                      "expect value Level \"" + GetParam().level + "\"\n"
+                      "expect value Title \"" + GetParam().title + "\"\n"
+                      "expect no-dialog\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, HelpCommandOpens,
+    ::testing::Values(
+        HelpCommand{"MenuBarHelp", "menu \"&Help\"", "Overview", "About Corvane 1.0"},
+        HelpCommand{"CatalogPage", "press boxCatalog.btnProperties1", "Page 1",
+                    "System Components Catalog"},
+        HelpCommand{"MethodsPage", "menu \"Replace &Methods\"\npress boxMethodReplace.btnProperties1",
+                    "Page 2", "Form UIObject Method Replacement"},
+        HelpCommand{"PropertiesPage",
+                    "menu \"Modify &Properties\"\npress boxObjPropChange.btnProperties1", "Page 3",
+                    "Form UIObject Property Change"},
+        HelpCommand{"ElementsPage", "menu \"&ObjectPAL Elements\"\npress boxPW.btnProperties1",
+                    "Page 4", "ObjectPAL Elements"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A help lookup that fails: one stop box, then the help window on its first
+// topic, or no help window when the form cannot be opened.
+struct HelpFailure {
+    const char *name;
+    Setup setup;
+    const char *commands;
+    const char *message;
+    bool helpShown;
+};
+
+void PrintTo(const HelpFailure &param, std::ostream *os)
+{
+    *os << param.name;
+}
+
+class HelpLookupFails : public ::testing::TestWithParam<HelpFailure> {};
+
+TEST_P(HelpLookupFails, WithOneStopBox)
+{
+    InstalledProject project;
+    GetParam().setup(project);
+    std::string script = std::string("open :PROJECT:CORV&APP\n") + GetParam().commands + "\n" +
+                         "expect dialog stop \"Current Operation Canceled\" \"" +
+                         GetParam().message + "\"\n";
+    if (GetParam().helpShown)
+        script += "expect shown TIP$BOOK\nin TIP$BOOK\nexpect value Title \"About Corvane 1.0\"\n";
+    else
+        script += "expect closed TIP$BOOK\nexpect open CORV&APP\n";
+    runScriptCase(project, GetParam().name, script + "expect no-dialog\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, HelpLookupFails,
+    ::testing::Values(
+        HelpFailure{"TopicMissing", [](InstalledProject &p) { dropHelpTopic(p, "Methods", ""); },
+                    "menu \"Replace &Methods\"\npress boxMethodReplace.btnProperties1",
+                    "Couldn't locate relevant help topic.", true},
+        HelpFailure{"TopicDiffersInCase",
+                    [](InstalledProject &p) { dropHelpTopic(p, "Catalog", "catalog"); },
+                    "press boxCatalog.btnProperties1", "Couldn't locate relevant help topic.", true},
+        HelpFailure{"FormWithoutTopicList",
+                    [](InstalledProject &p) {
+                        editFile(p, "TIP$BOOK.FSL", "\"SYS_HELP\"", "\"SYS_TOPICS\"");
+                    },
+                    "menu \"&Help\"", "Couldn't attach pointer to :PROJECT:TIP$BOOK", true},
+        HelpFailure{"HelpFormMissing", [](InstalledProject &p) { deleteFile(p, "TIP$BOOK.FSL"); },
+                    "menu \"&Help\"", "Couldn't open form :PROJECT:TIP$BOOK", false},
+        // The help form shows the help table, so without it the form cannot open.
+        HelpFailure{"HelpTableMissing", [](InstalledProject &p) { deleteFile(p, "TIP$BOOK.DB"); },
+                    "press boxCatalog.btnProperties1", "Couldn't open form :PROJECT:TIP$BOOK", false},
+        HelpFailure{"HelpTableJunk", [](InstalledProject &p) { p.replaceByJunk("TIP$BOOK.DB"); },
+                    "menu \"&Help\"", "Couldn't open form :PROJECT:TIP$BOOK", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace corvane
