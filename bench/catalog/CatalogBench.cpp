@@ -131,7 +131,7 @@ std::string writeScript(const Workspace &ws, const Action &action, long expected
     const std::string file = ws.dir + "/" + action.checkBox + ".script";
     std::ofstream out(file);
     out << "open :PROJECT:CORV&APP\n"
-        << "check boxCatalog." << action.checkBox << "\n"
+        << "check " << action.checkBox << "\n"
         << "press boxCatalog.btnDoIt\n"
         << "expect value boxCatalog.fldCtlgMsg \"Finished processing this run.\"\n"
         << "expect records \"" << action.catalogTable << "\" " << expectedRows << "\n"
@@ -139,8 +139,26 @@ std::string writeScript(const Workspace &ws, const Action &action, long expected
     return file;
 }
 
+// The alias catalogue that the file catalogues start from.
+bool getAliases(const Workspace &ws)
+{
+    const std::string file = ws.dir + "/aliases.script";
+    std::ofstream out(file);
+    out << "open :PROJECT:CORV&APP\n"
+        << "check btnAliasesGet\n"
+        << "press boxCatalog.btnDoIt\n"
+        << "expect records :PROJECT:SYS$ALSS " << ws.app.aliases.size() << "\n"
+        << "expect no-dialog\n";
+    out.close();
+    return inChild([&] { return runScript(ws, file); }).ok;
+}
+
 bool runAll(const Workspace &ws)
 {
+    if (!getAliases(ws)) {
+        std::cerr << "Getting Aliases failed\n";
+        return false;
+    }
     std::printf("%-18s %10s %10s %7s %14s %12s %10s\n", "action", "catalog", "floor", "ratio",
                 "peak catalog", "peak floor", "rows");
     bool allOk = true;
