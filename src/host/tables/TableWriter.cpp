@@ -19,6 +19,18 @@ bool holdsData(const std::string &path)
     return ::stat(path.c_str(), &info) == 0 && info.st_size > 0;
 }
 
+bool sameLayout(const TableSchema &a, const TableSchema &b)
+{
+    if (a.keyCount != b.keyCount || a.fields.size() != b.fields.size())
+        return false;
+    for (std::size_t i = 0; i < a.fields.size(); ++i) {
+        if (a.fields[i].name != b.fields[i].name ||
+            a.fields[i].type.notation() != b.fields[i].type.notation())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TableWriter::TableWriter() = default;
@@ -59,6 +71,17 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
                 return false;
             }
             m_file->beginWrite();
+            // A listing written again over its own last output keeps the
+            // layout: only the records go, and the prepared statements stay.
+            TableSchema stored = m_file->readSchema();
+            if (sameLayout(stored, *schema)) {
+                m_file->m_connection.exec(std::string("DELETE FROM ") + kRecordsTable);
+                if (sameLayout(m_file->schema(), stored))
+                    m_file->invalidate();
+                else
+                    m_file->installSchema(std::move(stored));
+                return true;
+            }
             // Statements on the old records table must go before it does.
             m_file->installSchema(TableSchema());
             m_file->m_connection.exec("DROP TABLE corvane_records; DELETE FROM corvane_fields");
