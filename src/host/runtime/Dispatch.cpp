@@ -55,10 +55,9 @@ void callHandler(FormInstance &form, const Handler &handler, Event &event)
 {
     {
         CodeScope scope(form);
-        reportProgress(eventName(event.kind()) + " of " +
-                       form.document.path(event.target().id()));
         runGuarded([&] { handler(event); });
     }
+    // A run that said what it was doing has ended.
     if (!codeForm())
         endProgress();
 }

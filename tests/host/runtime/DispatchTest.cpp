@@ -1,6 +1,7 @@
 #include "RuntimeFixture.h"
 
 #include "host/HostError.h"
+#include "runtime/Progress.h"
 #include "runtime/Session.h"
 
 #include <memory>
@@ -74,14 +75,15 @@ TEST_F(Dispatch, ExceptionOfAnyKindBecomesAnErrorDialog)
     EXPECT_EQ(form.object("boxOne.fldA").value(), "x");
 }
 
-TEST_F(Dispatch, StatusLineNamesTheRunningHandlerUntilItEnds)
+TEST_F(Dispatch, ProgressReachesTheStatusLineThrottledAndIsCleared)
 {
-    const Form form = openWatched();
+    endProgress();
     m_desktop.statuses.clear();
-    ASSERT_TRUE(Session::instance().press(form, form.object("btnGo").id()).ok);
-    ASSERT_FALSE(m_desktop.statuses.empty());
-    EXPECT_EQ(m_desktop.statuses.front(), "pushButton of #Page1.boxOne.btnGo");
-    EXPECT_EQ(m_desktop.statuses.back(), "");
+    reportProgress("Loading ORDERS.FSL");
+    reportProgress("Loading LINES.FSL");
+    endProgress();
+    endProgress();
+    EXPECT_EQ(m_desktop.statuses, (std::vector<std::string>{"Loading ORDERS.FSL", ""}));
 }
 
 TEST_F(Dispatch, DoDefaultRunsTheDefaultOnce)
