@@ -17,6 +17,10 @@ std::string eventName(EventKind kind);
 // Dispatch order: the form's handler for the event kind receives the event
 // first as a prefilter (isPreFilter() true), then the target's own handler,
 // then the host's default handling unless a handler called disableDefault.
+// The default of the form's open opens its objects (each object's open) and
+// lets the form open; the default of its close closes its objects. A host
+// error that a handler does not catch ends that handler and is shown as a
+// host error dialog ("Host Error"); the host goes on.
 class Event {
 public:
     Event(EventKind kind, UIObject target, bool preFilter, std::string menuChoice = {});
@@ -27,7 +31,8 @@ public:
     // The chosen menu item's text as it was added ("&Quit").
     std::string menuChoice() const { return m_menuChoice; }
 
-    // Stops the host's own handling (in open: the form does not open).
+    // Stops the host's own handling (in open: the form does not open; its
+    // close still runs).
     void disableDefault() { m_defaultDisabled = true; }
     // Runs the host's default handling at once.
     void doDefault();
@@ -51,8 +56,11 @@ using Handler = std::function<void(Event &)>;
 
 // One row of a module's binding table: the object (by name or path; "" for
 // the form itself), the event, the handler. The host checks the table
-// against the form when it opens it: an object the form lacks, an ambiguous
-// name or an event the object's class does not have fails the opening.
+// against the form when it opens it, both ways: an object the form lacks, an
+// ambiguous name, an event the object's class does not have, an object bound
+// twice to one event, or a method of the form named after one of its
+// object's events that no binding serves fails the opening, with the reason
+// in lastError().
 struct Binding {
     std::string object;
     EventKind event;
