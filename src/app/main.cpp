@@ -1,9 +1,9 @@
 #include "CommandLine.h"
 
+#include "headless/ScriptRunner.h"
 #include "install/Install.h"
 #include "mainwindow/RegisterModules.h"
 
-#include "headless/ScriptRunner.h"
 #include "host/Aliases.h"
 
 #include <fstream>

@@ -1,6 +1,7 @@
 #include "HeadlessDesktop.h"
 
 #include "ScriptRun.h"
+
 #include "host/HostError.h"
 #include "host/Tables.h"
 

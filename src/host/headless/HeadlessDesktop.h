@@ -1,10 +1,10 @@
 #pragma once
 
+#include "host/Desktop.h"
+
 #include <deque>
 #include <string>
 #include <vector>
-
-#include "host/Desktop.h"
 
 namespace host::headless {
 

@@ -1,9 +1,10 @@
 #include "ScriptRun.h"
 
-#include <climits>
+#include "runtime/Session.h"
 
 #include "host/HostError.h"
-#include "runtime/Session.h"
+
+#include <climits>
 
 namespace host::headless {
 

@@ -1,14 +1,16 @@
 #include "ScriptRun.h"
 
-#include <climits>
+#include "runtime/FormData.h"
+#include "runtime/Session.h"
 
 #include "forms/Colors.h"
 #include "forms/FormDocument.h"
+
 #include "host/HostError.h"
 #include "host/Strings.h"
 #include "host/Tables.h"
-#include "runtime/FormData.h"
-#include "runtime/Session.h"
+
+#include <climits>
 
 namespace host::headless {
 

@@ -1,14 +1,16 @@
 #include "ScriptRun.h"
 
-#include <algorithm>
-#include <charconv>
-#include <filesystem>
+#include "runtime/Session.h"
 
 #include "forms/Colors.h"
 #include "forms/FormDocument.h"
+
 #include "host/Aliases.h"
 #include "host/HostError.h"
-#include "runtime/Session.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
 
 namespace host::headless {
 

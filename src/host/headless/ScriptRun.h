@@ -1,14 +1,16 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "HeadlessDesktop.h"
 #include "ScriptCommand.h"
 #include "ScriptLine.h"
+
 #include "headless/ScriptRunner.h"
+
 #include "host/Forms.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace host::headless {
 

@@ -1,9 +1,9 @@
 #include "headless/ScriptRunner.h"
 
+#include "ScriptRun.h"
+
 #include <fstream>
 #include <sstream>
-
-#include "ScriptRun.h"
 
 namespace host::headless {
 

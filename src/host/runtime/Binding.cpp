@@ -1,14 +1,16 @@
 #include "runtime/Binding.h"
 
-#include <filesystem>
-#include <map>
+#include "runtime/Modules.h"
+#include "runtime/RunningForm.h"
 
 #include "forms/FormInstance.h"
-#include "runtime/RunningForm.h"
 #include "forms/UIClasses.h"
+
 #include "host/HostError.h"
 #include "host/Strings.h"
-#include "runtime/Modules.h"
+
+#include <filesystem>
+#include <map>
 
 namespace host {
 

@@ -1,12 +1,14 @@
 #include "runtime/Dispatch.h"
 
-#include <vector>
+#include "runtime/Progress.h"
+#include "runtime/RunningForm.h"
 
 #include "forms/FormInstance.h"
-#include "runtime/RunningForm.h"
+
 #include "host/Desktop.h"
 #include "host/HostError.h"
-#include "runtime/Progress.h"
+
+#include <vector>
 
 namespace host {
 

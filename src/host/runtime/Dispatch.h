@@ -1,11 +1,11 @@
 #pragma once
 
+#include "host/Events.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "host/Events.h"
 
 namespace host {
 

@@ -1,12 +1,13 @@
 #include "runtime/FormData.h"
 
-#include <algorithm>
-#include <filesystem>
-
 #include "forms/FormDocument.h"
+#include "tables/FieldType.h"
+
 #include "host/HostError.h"
 #include "host/Strings.h"
-#include "tables/FieldType.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace host {
 

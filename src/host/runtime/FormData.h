@@ -1,14 +1,15 @@
 #pragma once
 
+#include "runtime/Session.h"
+
+#include "host/Tables.h"
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "host/Tables.h"
-#include "runtime/Session.h"
 
 namespace host {
 

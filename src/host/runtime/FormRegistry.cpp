@@ -1,11 +1,13 @@
 #include "runtime/FormRegistry.h"
 
-#include <algorithm>
-#include <filesystem>
+#include "runtime/RunningForm.h"
 
 #include "forms/FormInstance.h"
-#include "runtime/RunningForm.h"
+
 #include "host/Strings.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace host {
 

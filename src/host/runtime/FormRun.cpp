@@ -1,17 +1,19 @@
 #include "runtime/FormRun.h"
 
-#include <filesystem>
-
-#include "forms/Colors.h"
-#include "forms/FormInstance.h"
-#include "runtime/RunningForm.h"
-#include "host/HostError.h"
 #include "runtime/Binding.h"
 #include "runtime/Dispatch.h"
 #include "runtime/FormData.h"
 #include "runtime/FormRegistry.h"
 #include "runtime/Hooks.h"
 #include "runtime/Notify.h"
+#include "runtime/RunningForm.h"
+
+#include "forms/Colors.h"
+#include "forms/FormInstance.h"
+
+#include "host/HostError.h"
+
+#include <filesystem>
 
 namespace host {
 

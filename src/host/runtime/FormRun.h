@@ -1,11 +1,12 @@
 #pragma once
 
+#include "runtime/Session.h"
+
+#include "host/Forms.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "host/Forms.h"
-#include "runtime/Session.h"
 
 namespace host {
 

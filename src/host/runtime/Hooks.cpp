@@ -1,10 +1,12 @@
 #include "runtime/Hooks.h"
 
-#include "forms/FormInstance.h"
-#include "host/HostError.h"
 #include "runtime/FormData.h"
 #include "runtime/RunningForm.h"
+
+#include "forms/FormInstance.h"
 #include "tables/TableFrameHook.h"
+
+#include "host/HostError.h"
 
 namespace host {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "host/Menus.h"
+
 #include <string_view>
 #include <vector>
-
-#include "host/Menus.h"
 
 namespace host {
 

@@ -1,11 +1,12 @@
 #include "host/Menus.h"
 
-#include "forms/FormInstance.h"
-#include "runtime/RunningForm.h"
 #include "runtime/Dispatch.h"
 #include "runtime/FormRegistry.h"
 #include "runtime/HostWindow.h"
 #include "runtime/Notify.h"
+#include "runtime/RunningForm.h"
+
+#include "forms/FormInstance.h"
 
 namespace host {
 

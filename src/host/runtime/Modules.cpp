@@ -1,8 +1,8 @@
 #include "runtime/Modules.h"
 
-#include <map>
-
 #include "host/Strings.h"
+
+#include <map>
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include "host/Events.h"
+
+#include <string_view>
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #include "runtime/Notify.h"
 
-#include <map>
-
 #include "runtime/Dispatch.h"
+
+#include <map>
 
 namespace host {
 

@@ -1,14 +1,15 @@
-#include "runtime/Values.h"
-
-#include "forms/Colors.h"
-#include "forms/FormInstance.h"
-#include "runtime/RunningForm.h"
-#include "host/HostError.h"
-#include "host/Tables.h"
 #include "runtime/Dispatch.h"
 #include "runtime/FormData.h"
 #include "runtime/FormRun.h"
 #include "runtime/Notify.h"
+#include "runtime/RunningForm.h"
+#include "runtime/Values.h"
+
+#include "forms/Colors.h"
+#include "forms/FormInstance.h"
+
+#include "host/HostError.h"
+#include "host/Tables.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #include "runtime/Progress.h"
 
-#include <chrono>
-
 #include "host/Desktop.h"
+
+#include <chrono>
 
 namespace host {
 

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "host/Events.h"
+#include "host/Forms.h"
+#include "host/Menus.h"
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "host/Events.h"
-#include "host/Forms.h"
-#include "host/Menus.h"
 
 namespace host {
 

@@ -1,15 +1,17 @@
 #include "runtime/Session.h"
 
-#include "forms/FormInstance.h"
-#include "runtime/RunningForm.h"
-#include "host/HostError.h"
 #include "runtime/Dispatch.h"
 #include "runtime/FormData.h"
 #include "runtime/FormRegistry.h"
 #include "runtime/FormRun.h"
 #include "runtime/HostWindow.h"
 #include "runtime/Notify.h"
+#include "runtime/RunningForm.h"
 #include "runtime/Values.h"
+
+#include "forms/FormInstance.h"
+
+#include <algorithm>
 
 namespace host {
 
@@ -61,7 +63,8 @@ std::string unreachable(const FormInstance &form, int objectId)
 }
 
 // A user's action on an object: clicking into a form that is not active
-// gives it the focus first. Host errors of the action itself fail it.
+// gives it the focus first. A failure of the action itself (a host error,
+// a value the field cannot take) fails it; nothing escapes to the front end.
 ActionResult userAction(const Form &handle, int objectId,
                         const std::function<ActionResult(const std::shared_ptr<FormInstance> &)> &action)
 {
@@ -76,7 +79,7 @@ ActionResult userAction(const Form &handle, int objectId,
         return ActionResult::failed(why);
     try {
         return action(form);
-    } catch (const HostError &error) {
+    } catch (const std::exception &error) {
         return ActionResult::failed(error.what());
     }
 }

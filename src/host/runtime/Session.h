@@ -1,14 +1,15 @@
 #pragma once
 
+#include "runtime/RunningForm.h"
+
+#include "host/Forms.h"
+#include "host/Menus.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "host/Forms.h"
-#include "host/Menus.h"
-#include "runtime/RunningForm.h"
 
 namespace host {
 

@@ -1,8 +1,9 @@
 #include "ScriptFixture.h"
 
+#include "runtime/Session.h"
+
 #include "host/HostError.h"
 #include "host/Tables.h"
-#include "runtime/Session.h"
 
 namespace host::test {
 

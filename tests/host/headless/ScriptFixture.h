@@ -3,7 +3,6 @@
 #include "headless/ScriptRunner.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace host::test {

@@ -1,7 +1,8 @@
 #include "RuntimeFixture.h"
 
-#include "host/HostError.h"
 #include "runtime/Session.h"
+
+#include "host/HostError.h"
 
 namespace host::test {
 

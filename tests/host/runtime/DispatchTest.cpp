@@ -1,8 +1,9 @@
 #include "RuntimeFixture.h"
 
-#include "host/HostError.h"
 #include "runtime/Progress.h"
 #include "runtime/Session.h"
+
+#include "host/HostError.h"
 
 #include <memory>
 #include <stdexcept>

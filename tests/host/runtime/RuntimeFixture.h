@@ -5,7 +5,6 @@
 #include "host/Forms.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
