@@ -123,18 +123,25 @@ void walk(simdjson::dom::element object, const std::string &path, bool isForm,
     }
 }
 
-// Calls `visit` with each form's specification and its parsed tree.
-void forEachParsedForm(const std::vector<FloorAlias> &aliases,
-                       const std::function<void(const std::string &, simdjson::dom::element)> &visit)
+using ObjectVisit =
+    std::function<void(const std::string &spec, simdjson::dom::element object, const std::string &path)>;
+
+// Reads and parses every form file and calls `visit` with the form's
+// specification for the form and for every object in it.
+void forEachObject(const std::vector<FloorAlias> &aliases, const ObjectVisit &visit)
 {
     simdjson::dom::parser parser;
     forEachForm(aliases, [&](const std::string &database, const std::string &name, const fs::path &file) {
         simdjson::padded_string text;
         simdjson::dom::element form;
+        std::string_view formName;
         if (simdjson::padded_string::load(file.string()).get(text) != simdjson::SUCCESS ||
-            parser.parse(text).get(form) != simdjson::SUCCESS || !form.is_object())
+            parser.parse(text).get(form) != simdjson::SUCCESS ||
+            form["name"].get(formName) != simdjson::SUCCESS)
             return;
-        visit(database + name, form);
+        const std::string spec = database + name;
+        walk(form, std::string(formName), true,
+             [&](simdjson::dom::element object, const std::string &path) { visit(spec, object, path); });
     });
 }
 
@@ -161,21 +168,16 @@ long floorSource(const std::vector<FloorAlias> &aliases, const std::string &outD
                      "TableName, Object, MethodName", 4, error);
     if (!table.ok())
         return -1;
-    forEachParsedForm(aliases, [&](const std::string &spec, simdjson::dom::element form) {
-        std::string_view formName;
-        if (form["name"].get(formName) != simdjson::SUCCESS)
+    forEachObject(aliases, [&](const std::string &spec, simdjson::dom::element object, const std::string &path) {
+        simdjson::dom::array methods;
+        if (object["methods"].get(methods) != simdjson::SUCCESS)
             return;
-        walk(form, std::string(formName), true, [&](simdjson::dom::element object, const std::string &path) {
-            simdjson::dom::array methods;
-            if (object["methods"].get(methods) != simdjson::SUCCESS)
-                return;
-            for (simdjson::dom::element method : methods) {
-                std::string_view name, source;
-                if (method["name"].get(name) == simdjson::SUCCESS &&
-                    method["source"].get(source) == simdjson::SUCCESS)
-                    table.insert({spec, path, name, source});
-            }
-        });
+        for (simdjson::dom::element method : methods) {
+            std::string_view name, source;
+            if (method["name"].get(name) == simdjson::SUCCESS &&
+                method["source"].get(source) == simdjson::SUCCESS)
+                table.insert({spec, path, name, source});
+        }
     });
     return table.commit();
 }
@@ -187,16 +189,11 @@ long floorObjects(const std::vector<FloorAlias> &aliases, const std::string &out
                      "TableName, ObjectName", 3, error);
     if (!table.ok())
         return -1;
-    forEachParsedForm(aliases, [&](const std::string &spec, simdjson::dom::element form) {
-        std::string_view formName;
-        if (form["name"].get(formName) != simdjson::SUCCESS)
-            return;
-        walk(form, std::string(formName), true, [&](simdjson::dom::element object, const std::string &path) {
-            std::string_view objectClass;
-            if (object["class"].get(objectClass) != simdjson::SUCCESS)
-                objectClass = "Form"; // the form itself has no "class"
-            table.insert({spec, path, objectClass});
-        });
+    forEachObject(aliases, [&](const std::string &spec, simdjson::dom::element object, const std::string &path) {
+        std::string_view objectClass;
+        if (object["class"].get(objectClass) != simdjson::SUCCESS)
+            objectClass = "Form"; // the form itself has no "class"
+        table.insert({spec, path, objectClass});
     });
     return table.commit();
 }

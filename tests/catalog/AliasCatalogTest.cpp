@@ -4,16 +4,6 @@ namespace corvane::test {
 
 namespace {
 
-class AliasCatalog : public CatalogFixture, public ::testing::WithParamInterface<ScriptCase> {};
-
-TEST_P(AliasCatalog, Script)
-{
-    generate(smallApp());
-    if (GetParam().prepare)
-        GetParam().prepare(*this);
-    runScript("open :PROJECT:CORV&APP\n" + GetParam().script);
-}
-
 const ScriptCase aliasCases[] = {
     {"EmptyExclusionTableLeavesOutOnlyProject",
      "check btnAliasesGet\n"
@@ -82,7 +72,7 @@ const ScriptCase aliasCases[] = {
      "expect checked btnAliasesReview\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Aliases, AliasCatalog, ::testing::ValuesIn(aliasCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Aliases, CatalogScript, ::testing::ValuesIn(aliasCases), caseName);
 
 } // namespace
 

@@ -156,6 +156,14 @@ std::vector<std::map<std::string, std::string>> CatalogFixture::records(const st
     return rows;
 }
 
+TEST_P(CatalogScript, Runs)
+{
+    generate(smallApp());
+    if (GetParam().prepare)
+        GetParam().prepare(*this);
+    runScript("open :PROJECT:CORV&APP\n" + GetParam().script);
+}
+
 bool inOrder(const std::string &text, const std::vector<std::string> &pieces)
 {
     std::size_t at = 0;

@@ -76,6 +76,10 @@ inline std::string caseName(const ::testing::TestParamInfo<ScriptCase> &info)
 // True when the pieces occur in the text in this order.
 bool inOrder(const std::string &text, const std::vector<std::string> &pieces);
 
+// A table of script cases: each row runs on a fresh small application with
+// the main window opened first.
+class CatalogScript : public CatalogFixture, public ::testing::WithParamInterface<ScriptCase> {};
+
 // A file's bytes, "" when it cannot be read.
 std::string fileBytes(const std::string &path);
 void writeBytes(const std::string &path, const std::string &bytes);

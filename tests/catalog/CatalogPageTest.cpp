@@ -4,16 +4,6 @@ namespace corvane::test {
 
 namespace {
 
-class CatalogPage : public CatalogFixture, public ::testing::WithParamInterface<ScriptCase> {};
-
-TEST_P(CatalogPage, Script)
-{
-    generate(smallApp());
-    if (GetParam().prepare)
-        GetParam().prepare(*this);
-    runScript("open :PROJECT:CORV&APP\n" + GetParam().script);
-}
-
 class Interlock : public CatalogFixture, public ::testing::WithParamInterface<ScriptCase> {};
 
 // The field turns red, shows why, turns gray again, and only then is the
@@ -188,7 +178,7 @@ const ScriptCase pageCases[] = {
      "expect records :PROJECT:SYS$CODE ${METHODS_APP01}\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Run, CatalogPage, ::testing::ValuesIn(pageCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Run, CatalogScript, ::testing::ValuesIn(pageCases), caseName);
 
 } // namespace
 

@@ -7,16 +7,6 @@ namespace corvane::test {
 
 namespace {
 
-class FileCatalog : public CatalogFixture, public ::testing::WithParamInterface<ScriptCase> {};
-
-TEST_P(FileCatalog, Script)
-{
-    generate(smallApp());
-    if (GetParam().prepare)
-        GetParam().prepare(*this);
-    runScript("open :PROJECT:CORV&APP\n" + GetParam().script);
-}
-
 const ScriptCase fileCases[] = {
     {"UpdatingFormsTwiceRefreshesInsteadOfDoubling",
      "check btnAliasesGet\n"
@@ -86,7 +76,7 @@ const ScriptCase fileCases[] = {
      "expect no-dialog\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, FileCatalog, ::testing::ValuesIn(fileCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Files, CatalogScript, ::testing::ValuesIn(fileCases), caseName);
 
 using FileCatalogRecords = CatalogFixture;
 

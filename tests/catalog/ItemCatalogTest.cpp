@@ -17,16 +17,6 @@ const std::string catalogueForms = "open :PROJECT:CORV&APP\n"
                                    "check btnAliasesGet\n"
                                    "check btnFormsGet\n";
 
-class ItemCatalog : public CatalogFixture, public ::testing::WithParamInterface<ScriptCase> {};
-
-TEST_P(ItemCatalog, Script)
-{
-    generate(smallApp());
-    if (GetParam().prepare)
-        GetParam().prepare(*this);
-    runScript("open :PROJECT:CORV&APP\n" + GetParam().script);
-}
-
 const ScriptCase itemCases[] = {
     {"UpdatingBeforeGettingStopsAndCreatesNothing",
      "check btnAliasesGet\n"
@@ -61,7 +51,7 @@ const ScriptCase itemCases[] = {
      "expect no-file project/WRK$UIOS.DB\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Items, ItemCatalog, ::testing::ValuesIn(itemCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Items, CatalogScript, ::testing::ValuesIn(itemCases), caseName);
 
 using ItemCatalogRecords = CatalogFixture;
 
