@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "headless/ScriptRunner.h"
+#include "install/DefaultStart.h"
 #include "install/Install.h"
 #include "mainwindow/RegisterModules.h"
 
@@ -15,7 +16,8 @@ int usage(const std::string &error)
 {
     std::cerr << "corvane: " << error << "\n"
               << "usage: corvane [--alias NAME=DIR ...] --script FILE [--transcript FILE] [--trace]\n"
-              << "       corvane install DIR\n";
+              << "       corvane install DIR\n"
+              << "       corvane [--alias NAME=DIR ...]   (opens the main form of PROJECT)\n";
     return 2;
 }
 
@@ -41,6 +43,25 @@ int runScript(const corvane::CommandLine &line)
     return result.ok ? 0 : 1;
 }
 
+// Without a script: the main form, or the delivered one whose start-up
+// checks say what to set up. It runs on the headless desktop, which writes
+// what the form shows to standard output.
+int openDefaultForm()
+{
+    const corvane::DefaultStart start;
+    if (start.form().empty()) {
+        std::cerr << "corvane: " << start.error() << "\n";
+        return 1;
+    }
+    std::string quoted = "\"";
+    for (char c : start.form())
+        quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+    host::headless::ScriptOptions options;
+    options.transcriptStream = &std::cout;
+    host::headless::runScript("open " + quoted + "\"\n", options);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -59,5 +80,5 @@ int main(int argc, char **argv)
 
     if (!line.script.empty())
         return runScript(line);
-    return usage("no script given");
+    return openDefaultForm();
 }
