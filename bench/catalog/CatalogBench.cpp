@@ -1,8 +1,9 @@
 // Times "Getting Forms", "Getting Source" and "Getting UIObjects" on a
 // generated application through the headless desktop (corvane --script),
-// beside the plain floor of FloorCatalog.cpp on the same files, and prints
-// each one's time and peak memory. Each run is a child process of its own,
-// so every peak is that run's alone.
+// beside the floors of FloorCatalog.cpp on the same files (the plain one,
+// and the catalogue's own steps in plain SQLite), and prints each one's time
+// and peak memory. Each run is a child process of its own, so every peak is
+// that run's alone.
 //
 //   catalog_bench [--forms N] [--aliases N] [--small N] [--dir DIR] [--keep]
 
@@ -60,7 +61,8 @@ struct Action {
     const char *title;
     const char *checkBox;
     const char *catalogTable;
-    long (*floor)(const std::vector<corvane::bench::FloorAlias> &, const std::string &, std::string &);
+    long (*floor)(const std::vector<corvane::bench::FloorAlias> &, const std::string &,
+                  corvane::bench::FloorWay, std::string &);
 };
 
 const Action actions[] = {
@@ -153,43 +155,53 @@ bool getAliases(const Workspace &ws)
     return inChild([&] { return runScript(ws, file); }).ok;
 }
 
+// Runs a floor in a child process; `rows` gets the rows it stored.
+Measure floorRun(const Workspace &ws, const Action &action, corvane::bench::FloorWay way, long &rows)
+{
+    const std::string floorDir = ws.dir + "/floor";
+    fs::create_directories(floorDir);
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0)
+        return {};
+    const Measure measure = inChild([&] {
+        close(pipeFd[0]);
+        std::string error;
+        const long n = action.floor(ws.floorAliases, floorDir, way, error);
+        if (n < 0)
+            std::cerr << "floor: " << error << "\n";
+        const ssize_t written = write(pipeFd[1], &n, sizeof n);
+        return n >= 0 && written == sizeof n ? 0 : 1;
+    });
+    close(pipeFd[1]);
+    if (read(pipeFd[0], &rows, sizeof rows) != sizeof rows)
+        rows = -1;
+    close(pipeFd[0]);
+    return measure;
+}
+
 bool runAll(const Workspace &ws)
 {
     if (!getAliases(ws)) {
         std::cerr << "Getting Aliases failed\n";
         return false;
     }
-    std::printf("%-18s %10s %10s %7s %14s %12s %10s\n", "action", "catalog", "floor", "ratio",
-                "peak catalog", "peak floor", "rows");
+    std::printf("%-18s %9s %9s %7s %9s %7s %13s %11s %9s\n", "action", "catalog", "floor", "ratio",
+                "steps", "ratio", "peak catalog", "peak floor", "rows");
     bool allOk = true;
     for (const Action &action : actions) {
         long rows = -1;
-        const std::string floorDir = ws.dir + "/floor";
-        fs::create_directories(floorDir);
-        int pipeFd[2];
-        if (pipe(pipeFd) != 0)
-            return false;
-        const Measure floor = inChild([&] {
-            close(pipeFd[0]);
-            std::string error;
-            const long n = action.floor(ws.floorAliases, floorDir, error);
-            if (n < 0)
-                std::cerr << "floor: " << error << "\n";
-            const ssize_t written = write(pipeFd[1], &n, sizeof n);
-            return n >= 0 && written == sizeof n ? 0 : 1;
-        });
-        close(pipeFd[1]);
-        if (read(pipeFd[0], &rows, sizeof rows) != sizeof rows)
-            rows = -1;
-        close(pipeFd[0]);
-
+        const Measure floor = floorRun(ws, action, corvane::bench::FloorWay::OneTransaction, rows);
+        long stepRows = -1;
+        const Measure steps = floorRun(ws, action, corvane::bench::FloorWay::CatalogSteps, stepRows);
         const std::string script = writeScript(ws, action, rows);
         const Measure catalog = inChild([&] { return runScript(ws, script); });
-        allOk = allOk && floor.ok && catalog.ok;
-        std::printf("%-18s %9.2fs %9.2fs %6.2fx %11.1f MB %9.1f MB %10ld%s\n", action.title,
+        const bool ok = floor.ok && steps.ok && catalog.ok && rows == stepRows;
+        allOk = allOk && ok;
+        std::printf("%-18s %8.2fs %8.2fs %6.2fx %8.2fs %6.2fx %10.1f MB %8.1f MB %9ld%s\n", action.title,
                     catalog.seconds, floor.seconds, catalog.seconds / std::max(floor.seconds, 1e-9),
+                    steps.seconds, steps.seconds / std::max(floor.seconds, 1e-9),
                     double(catalog.peakKiB) / 1024, double(floor.peakKiB) / 1024, rows,
-                    catalog.ok && floor.ok ? "" : "  FAILED");
+                    ok ? "" : "  FAILED");
     }
     return allOk;
 }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace corvane::bench {
 
@@ -14,75 +15,223 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One SQLite file with one keyed table, filled in one transaction.
-class FloorTable {
+// Where the rows of a listing go, unit by unit (a unit is one alias's
+// directory or one form): the rows of one unit come together.
+class RowSink {
 public:
-    FloorTable(const std::string &file, const std::string &columns, const std::string &key,
-               int values, std::string &error)
-        : m_error(error)
+    virtual ~RowSink() = default;
+    virtual bool row(const std::string &unit, std::initializer_list<std::string_view> values) = 0;
+    // The rows stored, or -1.
+    virtual long finish() = 0;
+};
+
+// A listing's table: the fields of a row and how many lead as the key.
+// withUnit: the catalogue's records begin with the unit (the form's
+// specification), which the work table's records do not hold.
+struct Layout {
+    std::string name; // "CODE"
+    std::vector<std::string> fields;
+    std::size_t keyFields;
+    bool withUnit;
+};
+
+class Database {
+public:
+    Database(const std::string &file, const char *pragmas, std::string &error) : m_error(error)
     {
         fs::remove(file);
-        if (sqlite3_open(file.c_str(), &m_db) != SQLITE_OK) {
+        for (const char *side : {"-wal", "-shm", "-journal"})
+            fs::remove(file + side);
+        m_ok = sqlite3_open(file.c_str(), &m_db) == SQLITE_OK && exec(pragmas);
+        if (!m_ok)
             fail();
-            return;
-        }
-        const std::string create =
-            "CREATE TABLE t (" + columns + ", PRIMARY KEY (" + key + ")) WITHOUT ROWID";
-        std::string marks = "?";
-        for (int i = 1; i < values; ++i)
-            marks += ",?";
-        if (sqlite3_exec(m_db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(m_db, ("INSERT OR REPLACE INTO t VALUES (" + marks + ")").c_str(),
-                               -1, &m_insert, nullptr) != SQLITE_OK) {
-            fail();
-            return;
-        }
-        m_ok = true;
     }
-    ~FloorTable()
+    ~Database()
     {
-        sqlite3_finalize(m_insert);
+        for (sqlite3_stmt *statement : m_statements)
+            sqlite3_finalize(statement);
         sqlite3_close(m_db);
     }
 
-    bool insert(std::initializer_list<std::string_view> values)
+    bool exec(const std::string &sql)
     {
-        int i = 0;
-        for (std::string_view value : values)
-            sqlite3_bind_text(m_insert, ++i, value.data(), int(value.size()), SQLITE_STATIC);
-        const bool ok = sqlite3_step(m_insert) == SQLITE_DONE;
-        sqlite3_reset(m_insert);
-        if (!ok)
-            fail();
-        ++m_rows;
-        return ok;
+        return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK || fail();
     }
-
-    long commit()
+    sqlite3_stmt *prepare(const std::string &sql)
     {
-        if (!m_ok || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
             fail();
-            return -1;
+            return nullptr;
         }
-        return m_rows;
+        m_statements.push_back(statement);
+        return statement;
     }
-
+    // A keyed table "t" of these fields (all text).
+    bool createTable(const std::vector<std::string> &fields, std::size_t keyFields)
+    {
+        std::string columns, key;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            columns += (i ? ", \"" : "\"") + fields[i] + "\" TEXT";
+            if (i < keyFields)
+                key += (i ? ", \"" : "\"") + fields[i] + "\"";
+        }
+        return exec("CREATE TABLE t (" + columns + ", PRIMARY KEY (" + key + ")) WITHOUT ROWID");
+    }
+    bool step(sqlite3_stmt *statement)
+    {
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE || fail();
+    }
     bool ok() const { return m_ok; }
 
 private:
-    void fail()
+    bool fail()
     {
         m_ok = false;
         m_error = m_db ? sqlite3_errmsg(m_db) : "cannot open";
+        return false;
     }
 
     std::string &m_error;
     sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_insert = nullptr;
+    std::vector<sqlite3_stmt *> m_statements;
     bool m_ok = false;
+};
+
+std::string insertSql(std::size_t values)
+{
+    std::string marks = "?";
+    for (std::size_t i = 1; i < values; ++i)
+        marks += ",?";
+    return "INSERT OR REPLACE INTO t VALUES (" + marks + ")";
+}
+
+void bind(sqlite3_stmt *statement, int first, std::initializer_list<std::string_view> values)
+{
+    for (std::string_view value : values)
+        sqlite3_bind_text(statement, first++, value.data(), int(value.size()), SQLITE_STATIC);
+}
+
+// Every row straight into the catalogue, in one transaction.
+class OneTransaction : public RowSink {
+public:
+    OneTransaction(const std::string &outDir, const Layout &layout, std::string &error)
+        : m_db(outDir + "/FLR$" + layout.name + ".DB", "PRAGMA journal_mode=DELETE", error),
+          m_withUnit(layout.withUnit)
+    {
+        std::vector<std::string> fields = layout.fields;
+        if (m_withUnit)
+            fields.insert(fields.begin(), "TableName");
+        if (m_db.createTable(fields, layout.keyFields + (m_withUnit ? 1 : 0)) &&
+            m_db.exec("BEGIN IMMEDIATE"))
+            m_insert = m_db.prepare(insertSql(fields.size()));
+    }
+
+    bool row(const std::string &unit, std::initializer_list<std::string_view> values) override
+    {
+        if (!m_insert)
+            return false;
+        if (m_withUnit)
+            bind(m_insert, 1, {unit});
+        bind(m_insert, m_withUnit ? 2 : 1, values);
+        ++m_rows;
+        return m_db.step(m_insert);
+    }
+
+    long finish() override { return m_insert && m_db.exec("COMMIT") ? m_rows : -1; }
+
+private:
+    Database m_db;
+    bool m_withUnit;
+    sqlite3_stmt *m_insert = nullptr;
     long m_rows = 0;
 };
+
+// The catalogue's own steps without the host in between: each unit's rows
+// are written into a work table anew and committed, then read back in key
+// order and added to the catalogue, which commits unit by unit. Both tables
+// are set as the host sets its tables (WAL, synchronous NORMAL).
+class CatalogSteps : public RowSink {
+public:
+    CatalogSteps(const std::string &outDir, const Layout &layout, std::string &error)
+        : m_work(outDir + "/STW$" + layout.name + ".DB", hostPragmas, error),
+          m_catalog(outDir + "/STP$" + layout.name + ".DB", hostPragmas, error),
+          m_withUnit(layout.withUnit), m_fields(layout.fields.size())
+    {
+        std::vector<std::string> fields = layout.fields;
+        if (!m_work.createTable(fields, layout.keyFields))
+            return;
+        if (m_withUnit)
+            fields.insert(fields.begin(), "TableName");
+        if (!m_catalog.createTable(fields, layout.keyFields + (m_withUnit ? 1 : 0)))
+            return;
+        m_workInsert = m_work.prepare(insertSql(m_fields));
+        m_workRead = m_work.prepare("SELECT * FROM t");
+        m_catalogInsert = m_catalog.prepare(insertSql(fields.size()));
+    }
+
+    bool row(const std::string &unit, std::initializer_list<std::string_view> values) override
+    {
+        if (!m_workInsert || (unit != m_unit && !flush()))
+            return false;
+        if (!m_open) {
+            m_unit = unit;
+            m_open = m_work.exec("BEGIN IMMEDIATE; DELETE FROM t");
+        }
+        bind(m_workInsert, 1, values);
+        return m_work.step(m_workInsert);
+    }
+
+    long finish() override { return flush() ? m_rows : -1; }
+
+private:
+    static constexpr const char *hostPragmas =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=16384";
+
+    bool flush()
+    {
+        if (!m_open)
+            return true;
+        m_open = false;
+        if (!m_work.exec("COMMIT") || !m_catalog.exec("BEGIN IMMEDIATE"))
+            return false;
+        while (sqlite3_step(m_workRead) == SQLITE_ROW) {
+            int at = 1;
+            if (m_withUnit)
+                bind(m_catalogInsert, at++, {m_unit});
+            for (std::size_t c = 0; c < m_fields; ++c)
+                sqlite3_bind_text(m_catalogInsert, at++,
+                                  reinterpret_cast<const char *>(sqlite3_column_text(m_workRead, int(c))),
+                                  sqlite3_column_bytes(m_workRead, int(c)), SQLITE_TRANSIENT);
+            ++m_rows;
+            if (!m_catalog.step(m_catalogInsert))
+                return false;
+        }
+        sqlite3_reset(m_workRead);
+        return m_catalog.exec("COMMIT");
+    }
+
+    Database m_work;
+    Database m_catalog;
+    bool m_withUnit;
+    std::size_t m_fields;
+    sqlite3_stmt *m_workInsert = nullptr;
+    sqlite3_stmt *m_workRead = nullptr;
+    sqlite3_stmt *m_catalogInsert = nullptr;
+    std::string m_unit;
+    bool m_open = false;
+    long m_rows = 0;
+};
+
+std::unique_ptr<RowSink> sinkFor(FloorWay way, const std::string &outDir, const Layout &layout,
+                                 std::string &error)
+{
+    if (way == FloorWay::OneTransaction)
+        return std::make_unique<OneTransaction>(outDir, layout, error);
+    return std::make_unique<CatalogSteps>(outDir, layout, error);
+}
 
 bool isFormFile(const fs::path &path)
 {
@@ -147,27 +296,20 @@ void forEachObject(const std::vector<FloorAlias> &aliases, const ObjectVisit &vi
 
 } // namespace
 
-long floorForms(const std::vector<FloorAlias> &aliases, const std::string &outDir,
+long floorForms(const std::vector<FloorAlias> &aliases, const std::string &outDir, FloorWay way,
                 std::string &error)
 {
-    FloorTable table(outDir + "/FLR$FRMS.DB", "DBName TEXT, TableName TEXT", "DBName, TableName", 2,
-                     error);
-    if (!table.ok())
-        return -1;
+    const auto sink = sinkFor(way, outDir, {"FRMS", {"DBName", "TableName"}, 2, false}, error);
     forEachForm(aliases, [&](const std::string &database, const std::string &name, const fs::path &) {
-        table.insert({database, name});
+        sink->row(database, {database, name});
     });
-    return table.commit();
+    return error.empty() ? sink->finish() : -1;
 }
 
-long floorSource(const std::vector<FloorAlias> &aliases, const std::string &outDir,
+long floorSource(const std::vector<FloorAlias> &aliases, const std::string &outDir, FloorWay way,
                  std::string &error)
 {
-    FloorTable table(outDir + "/FLR$CODE.DB",
-                     "TableName TEXT, Object TEXT, MethodName TEXT, Source TEXT",
-                     "TableName, Object, MethodName", 4, error);
-    if (!table.ok())
-        return -1;
+    const auto sink = sinkFor(way, outDir, {"CODE", {"Object", "MethodName", "Source"}, 2, true}, error);
     forEachObject(aliases, [&](const std::string &spec, simdjson::dom::element object, const std::string &path) {
         simdjson::dom::array methods;
         if (object["methods"].get(methods) != simdjson::SUCCESS)
@@ -176,26 +318,23 @@ long floorSource(const std::vector<FloorAlias> &aliases, const std::string &outD
             std::string_view name, source;
             if (method["name"].get(name) == simdjson::SUCCESS &&
                 method["source"].get(source) == simdjson::SUCCESS)
-                table.insert({spec, path, name, source});
+                sink->row(spec, {path, name, source});
         }
     });
-    return table.commit();
+    return error.empty() ? sink->finish() : -1;
 }
 
-long floorObjects(const std::vector<FloorAlias> &aliases, const std::string &outDir,
+long floorObjects(const std::vector<FloorAlias> &aliases, const std::string &outDir, FloorWay way,
                   std::string &error)
 {
-    FloorTable table(outDir + "/FLR$UIOS.DB", "TableName TEXT, ObjectName TEXT, ObjectClass TEXT",
-                     "TableName, ObjectName", 3, error);
-    if (!table.ok())
-        return -1;
+    const auto sink = sinkFor(way, outDir, {"UIOS", {"ObjectName", "ObjectClass"}, 1, true}, error);
     forEachObject(aliases, [&](const std::string &spec, simdjson::dom::element object, const std::string &path) {
         std::string_view objectClass;
         if (object["class"].get(objectClass) != simdjson::SUCCESS)
             objectClass = "Form"; // the form itself has no "class"
-        table.insert({spec, path, objectClass});
+        sink->row(spec, {path, objectClass});
     });
-    return table.commit();
+    return error.empty() ? sink->finish() : -1;
 }
 
 } // namespace corvane::bench
