@@ -4,7 +4,10 @@
 
 namespace corvane {
 
-TipBook::TipBook(host::Form self) : m_self(std::move(self)) {}
+TipBook::TipBook(host::Form self)
+    : m_self(std::move(self))
+{
+}
 
 std::vector<host::Binding> TipBook::bindings()
 {

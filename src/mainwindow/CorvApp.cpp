@@ -29,11 +29,11 @@ constexpr PageHelp pageHelps[] = {
 } // namespace
 
 CorvApp::CorvApp(host::Form self)
-    : m_mainForm(std::move(self)),
-      m_boxCatalog(m_mainForm),
-      m_boxMethodReplace(m_mainForm, m_boxCatalog),
-      m_boxObjPropChange(m_mainForm, m_boxCatalog),
-      m_boxPW(m_mainForm)
+    : m_mainForm(std::move(self))
+    , m_boxCatalog(m_mainForm)
+    , m_boxMethodReplace(m_mainForm, m_boxCatalog)
+    , m_boxObjPropChange(m_mainForm, m_boxCatalog)
+    , m_boxPW(m_mainForm)
 {
 }
 
@@ -48,12 +48,12 @@ std::vector<host::Binding> CorvApp::bindings()
         {"", EventKind::Close, [this](host::Event &e) { close(e); }},
     };
     for (const PageHelp &page : pageHelps) {
-        table.push_back({std::string(page.box) + ".btnProperties1", EventKind::PushButton,
-                         [this, id = page.csHelpId](host::Event &) { helpContext(m_mainForm, id); }});
+        table.push_back(
+            {std::string(page.box) + ".btnProperties1", EventKind::PushButton,
+             [this, id = page.csHelpId](host::Event &) { helpContext(m_mainForm, id); }});
     }
-    for (std::vector<host::Binding> box :
-         {m_boxCatalog.bindings(), m_boxMethodReplace.bindings(), m_boxObjPropChange.bindings(),
-          m_boxPW.bindings()}) {
+    for (std::vector<host::Binding> box : {m_boxCatalog.bindings(), m_boxMethodReplace.bindings(),
+                                           m_boxObjPropChange.bindings(), m_boxPW.bindings()}) {
         for (host::Binding &binding : box)
             table.push_back(std::move(binding));
     }
@@ -66,9 +66,10 @@ void CorvApp::open(host::Event &eventInfo)
         return;
     const std::string projectDir = host::getAliasPath("PROJECT");
     if (host::isBlank(projectDir)) {
-        host::msgInfo("Setup", "An Alias called 'PROJECT' which must point to the directory "
-                               "containing the Corvane files must be defined before using this "
-                               "application.");
+        host::msgInfo("Setup",
+                      "An Alias called 'PROJECT' which must point to the directory "
+                      "containing the Corvane files must be defined before using this "
+                      "application.");
         eventInfo.disableDefault();
         m_mainForm.self().close();
         return;

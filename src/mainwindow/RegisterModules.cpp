@@ -10,8 +10,10 @@ namespace corvane {
 
 void registerModules()
 {
-    host::registerModule("CORV&APP", [](host::Form self) { return std::make_unique<CorvApp>(self); });
-    host::registerModule("TIP$BOOK", [](host::Form self) { return std::make_unique<TipBook>(self); });
+    host::registerModule("CORV&APP",
+                         [](host::Form self) { return std::make_unique<CorvApp>(self); });
+    host::registerModule("TIP$BOOK",
+                         [](host::Form self) { return std::make_unique<TipBook>(self); });
 }
 
 } // namespace corvane

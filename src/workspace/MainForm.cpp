@@ -16,7 +16,10 @@ std::string tableFile(std::string_view table)
 
 } // namespace
 
-MainForm::MainForm(host::Form self) : m_self(std::move(self)) {}
+MainForm::MainForm(host::Form self)
+    : m_self(std::move(self))
+{
+}
 
 void MainForm::msgCanceled(std::string_view csMsg)
 {

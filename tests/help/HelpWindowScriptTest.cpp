@@ -7,7 +7,7 @@ namespace {
 
 using namespace corvane::testing;
 
-class HelpWindowScript : public ::testing::TestWithParam<const char *> {};
+class HelpWindowScript : public ::testing::TestWithParam<const char *> { };
 
 TEST_P(HelpWindowScript, Passes)
 {

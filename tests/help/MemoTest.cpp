@@ -15,12 +15,23 @@ std::string scriptQuoted(const std::string &text)
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += c;
         }
     }
     return out + "\"";
@@ -42,7 +53,8 @@ TEST(HelpWindowMemo, ShowsTheTextOfTheTopicLookedUp)
                   "menu \"Modify &Properties\"\n"
                   "press boxObjPropChange.btnProperties1\n"
                   "in TIP$BOOK\n"
-                  "expect value Memo " + scriptQuoted(memoOf("Properties")) + "\n");
+                  "expect value Memo " +
+                      scriptQuoted(memoOf("Properties")) + "\n");
 }
 
 TEST(HelpWindowMemo, FollowsTheTopicList)
@@ -51,9 +63,12 @@ TEST(HelpWindowMemo, FollowsTheTopicList)
     runScriptCase(project, "memo",
                   "open :PROJECT:TIP$BOOK\n"
                   "select SYS_HELP 5\n"
-                  "expect value Memo " + scriptQuoted(memoOf("ObjectPAL")) + "\n"
-                  "select SYS_HELP 2\n"
-                  "expect value Memo " + scriptQuoted(memoOf("Catalog")) + "\n");
+                  "expect value Memo " +
+                      scriptQuoted(memoOf("ObjectPAL")) +
+                      "\n"
+                      "select SYS_HELP 2\n"
+                      "expect value Memo " +
+                      scriptQuoted(memoOf("Catalog")) + "\n");
 }
 
 } // namespace

@@ -59,7 +59,7 @@ void PrintTo(const Layout &layout, std::ostream *os)
     *os << layout.table;
 }
 
-class DeliveredLayout : public ::testing::TestWithParam<Layout> {};
+class DeliveredLayout : public ::testing::TestWithParam<Layout> { };
 
 // The pages, the data model and the help lookup rely on these fields in
 // this order: Status of PRJ$PROP at 3, Unique Identifier of TIP$BOOK at 2.
@@ -73,16 +73,16 @@ TEST_P(DeliveredLayout, TableHasItsFieldsInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, DeliveredLayout,
-    ::testing::Values(
-        Layout{"PRJ$DMMY", {"Dummy Key"}},
-        Layout{"PRJ$EXCL", {"Dummy Key", "Aliases to Exclude"}},
-        Layout{"PRJ$METH",
-               {"Dummy Key", "Target Form", "Target Object", "Source Form", "Source Object",
-                "Source Method"}},
-        Layout{"PRJ$PROP",
-               {"Dummy Key", "Target Form", "Status", "Target Object", "Target Property",
-                "New Value"}},
-        Layout{"TIP$BOOK", {"Level", "Unique Identifier", "Topic No", "Title", "Memo"}}),
+    ::testing::Values(Layout{"PRJ$DMMY", {"Dummy Key"}},
+                      Layout{"PRJ$EXCL", {"Dummy Key", "Aliases to Exclude"}},
+                      Layout{"PRJ$METH",
+                             {"Dummy Key", "Target Form", "Target Object", "Source Form",
+                              "Source Object", "Source Method"}},
+                      Layout{"PRJ$PROP",
+                             {"Dummy Key", "Target Form", "Status", "Target Object",
+                              "Target Property", "New Value"}},
+                      Layout{"TIP$BOOK",
+                             {"Level", "Unique Identifier", "Topic No", "Title", "Memo"}}),
     [](const auto &info) {
         std::string name = info.param.table;
         name.erase(name.find('$'), 1);
@@ -93,7 +93,8 @@ TEST(InstallProject, CopiesBothFormsAndWritesTheAlias)
 {
     InstalledProject project;
     for (const char *form : {"CORV&APP.FSL", "TIP$BOOK.FSL"})
-        EXPECT_EQ(readFile(project.file(form)), readFile(deliveredProjectDir() + "/" + form)) << form;
+        EXPECT_EQ(readFile(project.file(form)), readFile(deliveredProjectDir() + "/" + form))
+            << form;
     EXPECT_EQ(host::getAliasPath("PROJECT"), fs::canonical(project.dir()).string() + "/");
     host::AliasConfig::instance().load();
     EXPECT_EQ(host::getAliasPath("PROJECT"), fs::canonical(project.dir()).string() + "/")
@@ -132,7 +133,7 @@ void PrintTo(const TypedRow &row, std::ostream *os)
     *os << row.table;
 }
 
-class RequestRows : public ::testing::TestWithParam<TypedRow> {};
+class RequestRows : public ::testing::TestWithParam<TypedRow> { };
 
 TEST_P(RequestRows, ReinstallKeepsThem)
 {
@@ -247,7 +248,7 @@ TEST(InstallProject, LeavesNoStagingBehind)
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
-class DemoApplication : public ::testing::TestWithParam<const char *> {};
+class DemoApplication : public ::testing::TestWithParam<const char *> { };
 
 TEST_P(DemoApplication, InstallsUnderItsAlias)
 {
@@ -265,7 +266,8 @@ TEST_P(DemoApplication, InstallsUnderItsAlias)
         if (entry.path().extension() != ".FSL")
             continue;
         host::Form form;
-        EXPECT_TRUE(form.load(target + "/" + entry.path().filename().string())) << host::lastError();
+        EXPECT_TRUE(form.load(target + "/" + entry.path().filename().string()))
+            << host::lastError();
         form.close();
     }
 }

@@ -39,10 +39,12 @@ TEST(TableText, ReadsFieldsKeyAndRowsWithEscapes)
 TEST(TableText, RecordFileGivesTheRestToItsLastField)
 {
     TempDir dir;
-    write(dir, "topic.txt", "Level: Page 1\r\nTitle:  Two blanks\nMemo:\nFirst line\n\nThird: line\n\n");
+    write(dir, "topic.txt",
+          "Level: Page 1\r\nTitle:  Two blanks\nMemo:\nFirst line\n\nThird: line\n\n");
     std::string error;
     const auto table = readTableText(
-        write(dir, "T.table", "field\tLevel\tA15\nfield\tTitle\tA35\nfield\tMemo\tF10\nrecord\ttopic.txt\n"),
+        write(dir, "T.table",
+              "field\tLevel\tA15\nfield\tTitle\tA35\nfield\tMemo\tF10\nrecord\ttopic.txt\n"),
         error);
     ASSERT_TRUE(table) << error;
     ASSERT_EQ(table->records.size(), 1u);
@@ -63,7 +65,7 @@ void PrintTo(const BadText &text, std::ostream *os)
     *os << text.name;
 }
 
-class TableTextRefuses : public ::testing::TestWithParam<BadText> {};
+class TableTextRefuses : public ::testing::TestWithParam<BadText> { };
 
 TEST_P(TableTextRefuses, NamingTheLine)
 {
@@ -77,19 +79,24 @@ TEST_P(TableTextRefuses, NamingTheLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableTextRefuses,
-    ::testing::Values(
-        BadText{"UnknownDirective", "field\tA\tA1\nfeild\tB\tA1\n", nullptr, "T.table:2: unknown directive"},
-        BadText{"FieldWithoutType", "field\tA\n", nullptr, "T.table:1: field needs a name and a type"},
-        BadText{"FieldTwice", "field\tA\tA1\nfield\tA\tA2\n", nullptr, "defined twice"},
-        BadText{"KeyOnNoField", "field\tA\tA1\nkey\tB\n", nullptr, "key field \"B\" is not a field"},
-        BadText{"TooManyValues", "field\tA\tA1\nrow\tx\ty\n", nullptr, "T.table:2: more values than fields"},
-        BadText{"BadEscape", "field\tA\tA1\nrow\ta\\q\n", nullptr, "bad escape"},
-        BadText{"NoField", "# nothing\n", nullptr, "defines no field"},
-        BadText{"MissingRecordFile", "field\tA\tA1\nrecord\tnone.txt\n", nullptr, "none.txt cannot be read"},
-        BadText{"RecordFieldUnknown", "field\tA\tA1\nrecord\ttopic.txt\n", "A: 1\nB: 2\n",
-                "topic.txt:2: \"B\" is not a field of T"},
-        BadText{"RecordLineWithoutColon", "field\tA\tA1\nrecord\ttopic.txt\n", "just text\n",
-                "topic.txt:1: expected \"Field: value\""}),
+    ::testing::Values(BadText{"UnknownDirective", "field\tA\tA1\nfeild\tB\tA1\n", nullptr,
+                              "T.table:2: unknown directive"},
+                      BadText{"FieldWithoutType", "field\tA\n", nullptr,
+                              "T.table:1: field needs a name and a type"},
+                      BadText{"FieldTwice", "field\tA\tA1\nfield\tA\tA2\n", nullptr,
+                              "defined twice"},
+                      BadText{"KeyOnNoField", "field\tA\tA1\nkey\tB\n", nullptr,
+                              "key field \"B\" is not a field"},
+                      BadText{"TooManyValues", "field\tA\tA1\nrow\tx\ty\n", nullptr,
+                              "T.table:2: more values than fields"},
+                      BadText{"BadEscape", "field\tA\tA1\nrow\ta\\q\n", nullptr, "bad escape"},
+                      BadText{"NoField", "# nothing\n", nullptr, "defines no field"},
+                      BadText{"MissingRecordFile", "field\tA\tA1\nrecord\tnone.txt\n", nullptr,
+                              "none.txt cannot be read"},
+                      BadText{"RecordFieldUnknown", "field\tA\tA1\nrecord\ttopic.txt\n",
+                              "A: 1\nB: 2\n", "topic.txt:2: \"B\" is not a field of T"},
+                      BadText{"RecordLineWithoutColon", "field\tA\tA1\nrecord\ttopic.txt\n",
+                              "just text\n", "topic.txt:1: expected \"Field: value\""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

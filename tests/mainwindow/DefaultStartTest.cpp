@@ -36,7 +36,7 @@ void PrintTo(const Start &start, std::ostream *os)
     *os << start.name;
 }
 
-class DefaultStart : public ::testing::TestWithParam<Start> {};
+class DefaultStart : public ::testing::TestWithParam<Start> { };
 
 TEST_P(DefaultStart, OpensTheMainFormOrSaysWhatToSetUp)
 {

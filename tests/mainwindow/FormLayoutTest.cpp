@@ -70,7 +70,7 @@ void PrintTo(const Expected &expected, std::ostream *os)
     *os << expected.path;
 }
 
-class MainFormObject : public ::testing::TestWithParam<Expected> {};
+class MainFormObject : public ::testing::TestWithParam<Expected> { };
 
 TEST_P(MainFormObject, IsAsThePageNeedsIt)
 {
@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Expected{"#Page2.boxMethodReplace", "Box", 7875, 3915, {}},
         Expected{"boxMethodReplace.PRJ_METH", "TableFrame", 0, 0, {{"table", "PRJ$METH"}}},
-        Expected{"PRJ_METH.Source_Method", "Field", 0, 0,
+        Expected{"PRJ_METH.Source_Method",
+                 "Field",
+                 0,
+                 0,
                  {{"field", "Source Method"}, {"heading", "Source Meth"}}},
         Expected{"boxMethodReplace.fldCtlgMsg", "Field", 7239, 432, messages},
         Expected{"boxMethodReplace.btnEmpty", "Button", 870, 390, empty},
@@ -135,24 +138,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, MainFormObject,
-    ::testing::Values(
-        Expected{"#Page4.boxPW", "Box", 7809, 3963, {}},
-        Expected{"boxPW.btnRTLClassesGet", "Field", 0, 0, checkBox},
-        Expected{"boxPW.btnRTLClassesReview", "Field", 0, 0, checkBox},
-        Expected{"boxPW.btnRTLMethodsGet", "Field", 0, 0, checkBox},
-        Expected{"boxPW.btnRTLMethodsReview", "Field", 0, 0, checkBox},
-        Expected{"boxPW.btnRTLConstantsGet", "Field", 0, 0, checkBox},
-        Expected{"boxPW.btnRTLConstantsReview", "Field", 0, 0, checkBox},
-        Expected{"boxPW.btnUIClassesGet", "Field", 0, 0, checkBox},
-        Expected{"boxPW.btnUIClassesReview", "Field", 0, 0, checkBox},
-        Expected{"boxPW.btnSysFontsGet", "Field", 0, 0, checkBox},
-        Expected{"boxPW.btnSysFontsReview", "Field", 0, 0, checkBox},
-        Expected{"boxPW.fldCtlgMsg", "Field", 7287, 462, messages},
-        Expected{"boxPW.btnProperties1", "Button", 870, 390, help},
-        Expected{"boxPW.btnDoIt", "Button", 966, 393, {{"caption", "Do_it!"}}}),
+    ::testing::Values(Expected{"#Page4.boxPW", "Box", 7809, 3963, {}},
+                      Expected{"boxPW.btnRTLClassesGet", "Field", 0, 0, checkBox},
+                      Expected{"boxPW.btnRTLClassesReview", "Field", 0, 0, checkBox},
+                      Expected{"boxPW.btnRTLMethodsGet", "Field", 0, 0, checkBox},
+                      Expected{"boxPW.btnRTLMethodsReview", "Field", 0, 0, checkBox},
+                      Expected{"boxPW.btnRTLConstantsGet", "Field", 0, 0, checkBox},
+                      Expected{"boxPW.btnRTLConstantsReview", "Field", 0, 0, checkBox},
+                      Expected{"boxPW.btnUIClassesGet", "Field", 0, 0, checkBox},
+                      Expected{"boxPW.btnUIClassesReview", "Field", 0, 0, checkBox},
+                      Expected{"boxPW.btnSysFontsGet", "Field", 0, 0, checkBox},
+                      Expected{"boxPW.btnSysFontsReview", "Field", 0, 0, checkBox},
+                      Expected{"boxPW.fldCtlgMsg", "Field", 7287, 462, messages},
+                      Expected{"boxPW.btnProperties1", "Button", 870, 390, help},
+                      Expected{"boxPW.btnDoIt", "Button", 966, 393, {{"caption", "Do_it!"}}}),
     objectTestName);
 
-class HelpFormObject : public ::testing::TestWithParam<Expected> {};
+class HelpFormObject : public ::testing::TestWithParam<Expected> { };
 
 TEST_P(HelpFormObject, IsAsTheHelpLookupNeedsIt)
 {
@@ -166,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{"boxData.SYS_HELP", "TableFrame", 0, 0, {{"table", "TIP$BOOK"}}},
         Expected{"SYS_HELP.Level", "Field", 525, 240, {{"field", "Level"}, {"heading", "Level"}}},
         Expected{"SYS_HELP.Title", "Field", 2281, 240, {{"field", "Title"}, {"heading", "Title"}}},
-        Expected{"Memo", "Field", 5186, 4365,
-                 {{"field", "Memo"}, {"display", "memo"}, {"label", " "}}},
+        Expected{
+            "Memo", "Field", 5186, 4365, {{"field", "Memo"}, {"display", "memo"}, {"label", " "}}},
         Expected{"btnReturn", "Button", 1071, 330, {{"caption", "Return"}}}),
     objectTestName);
 
@@ -214,20 +216,20 @@ TEST(MainFormLayout, WindowTitleModuleAndDataModel)
 TEST(MainFormLayout, PageTextsTitlesFirst)
 {
     const host::FormDocument &document = mainForm();
-    EXPECT_EQ(captions(document, "boxCatalog"),
-              (std::vector<std::string>{"  System Components Catalog  ", "  Entity        ",
-                                        " Get  ", "  Update   ", "  Review  ", " Aliases",
-                                        " Tables", " Forms", " ...Code", " ...UIObjects",
-                                        "Exclude Aliases "}));
+    EXPECT_EQ(
+        captions(document, "boxCatalog"),
+        (std::vector<std::string>{"  System Components Catalog  ", "  Entity        ", " Get  ",
+                                  "  Update   ", "  Review  ", " Aliases", " Tables", " Forms",
+                                  " ...Code", " ...UIObjects", "Exclude Aliases "}));
     EXPECT_EQ(captions(document, "boxMethodReplace"),
               std::vector<std::string>{"  Form UIObject Method Replacement"});
     EXPECT_EQ(captions(document, "boxObjPropChange"),
               std::vector<std::string>{"    Form UIObject Property Change"});
-    EXPECT_EQ(captions(document, "boxPW"),
-              (std::vector<std::string>{"  ObjectPAL Elements  ", " ObjectPAL ", " Get  ",
-                                        "  Review  ", "Classes", "Methods", "Constants",
-                                        " Misc.          ", " Get  ", "  Review  ",
-                                        "UIObject Classes", "System Fonts"}));
+    EXPECT_EQ(
+        captions(document, "boxPW"),
+        (std::vector<std::string>{"  ObjectPAL Elements  ", " ObjectPAL ", " Get  ", "  Review  ",
+                                  "Classes", "Methods", "Constants", " Misc.          ", " Get  ",
+                                  "  Review  ", "UIObject Classes", "System Fonts"}));
 }
 
 TEST(MainFormLayout, RequestFrameColumnsLeftToRight)
@@ -257,7 +259,7 @@ TEST(HelpFormLayout, TitleModuleAndTable)
 
 // The delivered files are in the host's own layout, so a form saved by the
 // host (a method replaced, an object renamed) differs only where it changed.
-class DeliveredForm : public ::testing::TestWithParam<const char *> {};
+class DeliveredForm : public ::testing::TestWithParam<const char *> { };
 
 TEST_P(DeliveredForm, IsInTheHostsLayout)
 {
@@ -273,7 +275,7 @@ TEST_P(DeliveredForm, IsInTheHostsLayout)
 INSTANTIATE_TEST_SUITE_P(Forms, DeliveredForm, ::testing::Values("CORV&APP.FSL", "TIP$BOOK.FSL"),
                          [](const auto &info) {
                              return std::string(info.param).substr(0, 3) == "COR" ? "MainForm"
-                                                                                   : "HelpForm";
+                                                                                  : "HelpForm";
                          });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ScriptRun.h"
 
+#include "host/Tables.h"
+
 #include <gtest/gtest.h>
 
 namespace corvane {
@@ -20,7 +22,7 @@ void PrintTo(const HelpCommand &param, std::ostream *os)
     *os << param.name;
 }
 
-class HelpCommandOpens : public ::testing::TestWithParam<HelpCommand> {};
+class HelpCommandOpens : public ::testing::TestWithParam<HelpCommand> { };
 
 TEST_P(HelpCommandOpens, ItsOwnTopic)
 {
@@ -29,8 +31,12 @@ TEST_P(HelpCommandOpens, ItsOwnTopic)
                   std::string("open :PROJECT:CORV&APP\n") + GetParam().commands +
                       "\nexpect shown TIP$BOOK\n"
                       "in TIP$BOOK\n"
-                      "expect value Level \"" + GetParam().level + "\"\n"
-                      "expect value Title \"" + GetParam().title + "\"\n"
+                      "expect value Level \"" +
+                      GetParam().level +
+                      "\"\n"
+                      "expect value Title \"" +
+                      GetParam().title +
+                      "\"\n"
                       "expect no-dialog\n");
 }
 
@@ -40,8 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCommand{"MenuBarHelp", "menu \"&Help\"", "Overview", "About Corvane 1.0"},
         HelpCommand{"CatalogPage", "press boxCatalog.btnProperties1", "Page 1",
                     "System Components Catalog"},
-        HelpCommand{"MethodsPage", "menu \"Replace &Methods\"\npress boxMethodReplace.btnProperties1",
-                    "Page 2", "Form UIObject Method Replacement"},
+        HelpCommand{"MethodsPage",
+                    "menu \"Replace &Methods\"\npress boxMethodReplace.btnProperties1", "Page 2",
+                    "Form UIObject Method Replacement"},
         HelpCommand{"PropertiesPage",
                     "menu \"Modify &Properties\"\npress boxObjPropChange.btnProperties1", "Page 3",
                     "Form UIObject Property Change"},
@@ -56,7 +63,9 @@ struct HelpFailure {
     Setup setup;
     const char *commands;
     const char *message;
-    bool helpShown;
+    // The title the help window shows on its first topic; "": it is shown
+    // on no topic; nullptr: no help window.
+    const char *firstTitle;
 };
 
 void PrintTo(const HelpFailure &param, std::ostream *os)
@@ -64,17 +73,19 @@ void PrintTo(const HelpFailure &param, std::ostream *os)
     *os << param.name;
 }
 
-class HelpLookupFails : public ::testing::TestWithParam<HelpFailure> {};
+class HelpLookupFails : public ::testing::TestWithParam<HelpFailure> { };
 
 TEST_P(HelpLookupFails, WithOneStopBox)
 {
     InstalledProject project;
     GetParam().setup(project);
     std::string script = std::string("open :PROJECT:CORV&APP\n") + GetParam().commands + "\n" +
-                         "expect dialog stop \"Current Operation Canceled\" \"" +
-                         GetParam().message + "\"\n";
-    if (GetParam().helpShown)
-        script += "expect shown TIP$BOOK\nin TIP$BOOK\nexpect value Title \"About Corvane 1.0\"\n";
+        "expect dialog stop \"Current Operation Canceled\" \"" + GetParam().message + "\"\n";
+    if (GetParam().firstTitle && !*GetParam().firstTitle)
+        script += "expect shown TIP$BOOK\nin TIP$BOOK\nexpect rows SYS_HELP 0\n";
+    else if (GetParam().firstTitle)
+        script += std::string("expect shown TIP$BOOK\nin TIP$BOOK\n") + "expect value Title \"" +
+            GetParam().firstTitle + "\"\n";
     else
         script += "expect closed TIP$BOOK\nexpect open CORV&APP\n";
     runScriptCase(project, GetParam().name, script + "expect no-dialog\n");
@@ -85,22 +96,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HelpFailure{"TopicMissing", [](InstalledProject &p) { dropHelpTopic(p, "Methods", ""); },
                     "menu \"Replace &Methods\"\npress boxMethodReplace.btnProperties1",
-                    "Couldn't locate relevant help topic.", true},
+                    "Couldn't locate relevant help topic.", "About Corvane 1.0"},
         HelpFailure{"TopicDiffersInCase",
                     [](InstalledProject &p) { dropHelpTopic(p, "Catalog", "catalog"); },
-                    "press boxCatalog.btnProperties1", "Couldn't locate relevant help topic.", true},
+                    "press boxCatalog.btnProperties1", "Couldn't locate relevant help topic.",
+                    "About Corvane 1.0"},
+        HelpFailure{"HelpTableEmpty",
+                    [](InstalledProject &p) {
+                        host::TCursor tc;
+                        ASSERT_TRUE(tc.open(p.file("TIP$BOOK.DB")) && tc.empty());
+                    },
+                    "menu \"&Help\"", "Couldn't locate relevant help topic.", ""},
         HelpFailure{"FormWithoutTopicList",
                     [](InstalledProject &p) {
                         editFile(p, "TIP$BOOK.FSL", "\"SYS_HELP\"", "\"SYS_TOPICS\"");
                     },
-                    "menu \"&Help\"", "Couldn't attach pointer to :PROJECT:TIP$BOOK", true},
+                    "menu \"&Help\"", "Couldn't attach pointer to :PROJECT:TIP$BOOK",
+                    "About Corvane 1.0"},
         HelpFailure{"HelpFormMissing", [](InstalledProject &p) { deleteFile(p, "TIP$BOOK.FSL"); },
-                    "menu \"&Help\"", "Couldn't open form :PROJECT:TIP$BOOK", false},
+                    "menu \"&Help\"", "Couldn't open form :PROJECT:TIP$BOOK", nullptr},
         // The help form shows the help table, so without it the form cannot open.
         HelpFailure{"HelpTableMissing", [](InstalledProject &p) { deleteFile(p, "TIP$BOOK.DB"); },
-                    "press boxCatalog.btnProperties1", "Couldn't open form :PROJECT:TIP$BOOK", false},
+                    "press boxCatalog.btnProperties1", "Couldn't open form :PROJECT:TIP$BOOK",
+                    nullptr},
         HelpFailure{"HelpTableJunk", [](InstalledProject &p) { p.replaceByJunk("TIP$BOOK.DB"); },
-                    "menu \"&Help\"", "Couldn't open form :PROJECT:TIP$BOOK", false}),
+                    "menu \"&Help\"", "Couldn't open form :PROJECT:TIP$BOOK", nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -20,9 +20,11 @@ void PrintTo(const ScriptCase &param, std::ostream *os)
     *os << param.name;
 }
 
-void noSetup(InstalledProject &) {}
+void noSetup(InstalledProject &)
+{
+}
 
-class MainWindowScript : public ::testing::TestWithParam<ScriptCase> {};
+class MainWindowScript : public ::testing::TestWithParam<ScriptCase> { };
 
 TEST_P(MainWindowScript, Passes)
 {
@@ -34,17 +36,16 @@ TEST_P(MainWindowScript, Passes)
 
 INSTANTIATE_TEST_SUITE_P(
     StartUp, MainWindowScript,
-    ::testing::Values(
-        ScriptCase{"NoAlias", "startup-no-alias.corv",
-                   [](InstalledProject &p) { p.forgetAliases(); }},
-        ScriptCase{"AliasDirectoryWithoutForm", "startup-no-form-file.corv",
-                   [](InstalledProject &p) { p.pointProjectAt(p.scratch()); }},
-        ScriptCase{"OnlyDeliveredForm", "startup-only-fdl.corv",
-                   [](InstalledProject &p) {
-                       copyFile(p, "CORV&APP.FSL", "CORV&APP.FDL");
-                       deleteFile(p, "CORV&APP.FSL");
-                   }},
-        ScriptCase{"OnlyFormWithSource", "startup-opens.corv", noSetup}),
+    ::testing::Values(ScriptCase{"NoAlias", "startup-no-alias.corv",
+                                 [](InstalledProject &p) { p.forgetAliases(); }},
+                      ScriptCase{"AliasDirectoryWithoutForm", "startup-no-form-file.corv",
+                                 [](InstalledProject &p) { p.pointProjectAt(p.scratch()); }},
+                      ScriptCase{"OnlyDeliveredForm", "startup-only-fdl.corv",
+                                 [](InstalledProject &p) {
+                                     copyFile(p, "CORV&APP.FSL", "CORV&APP.FDL");
+                                     deleteFile(p, "CORV&APP.FSL");
+                                 }},
+                      ScriptCase{"OnlyFormWithSource", "startup-opens.corv", noSetup}),
     [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,16 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     TableRoutines, MainWindowScript,
-    ::testing::Values(
-        ScriptCase{"CaptionBeforeAndAfterActions", "msgcanceled-caption.corv",
-                   [](InstalledProject &p) { dropHelpTopic(p, "Catalog", ""); }},
-        ScriptCase{"EmptyButtons", "empty-buttons.corv", noSetup},
-        ScriptCase{"ReviewTable", "review-table.corv",
-                   [](InstalledProject &p) {
-                       copyFile(p, "PRJ$EXCL.DB", "RTL$UICL.DB");
-                       p.replaceByJunk("RTL$FONT.DB");
-                   }},
-        ScriptCase{"AliasesReviewMissing", "aliases-review-missing.corv", noSetup}),
+    ::testing::Values(ScriptCase{"CaptionBeforeAndAfterActions", "msgcanceled-caption.corv",
+                                 [](InstalledProject &p) { dropHelpTopic(p, "Catalog", ""); }},
+                      ScriptCase{"EmptyButtons", "empty-buttons.corv", noSetup},
+                      ScriptCase{"ReviewTable", "review-table.corv",
+                                 [](InstalledProject &p) {
+                                     copyFile(p, "PRJ$EXCL.DB", "RTL$UICL.DB");
+                                     p.replaceByJunk("RTL$FONT.DB");
+                                 }},
+                      ScriptCase{"AliasesReviewMissing", "aliases-review-missing.corv", noSetup}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The main form shows its request tables, so the host refuses to open it
@@ -87,7 +87,7 @@ void PrintTo(const BrokenRequestTable &param, std::ostream *os)
     *os << param.name;
 }
 
-class MainWindowRefusesToOpen : public ::testing::TestWithParam<BrokenRequestTable> {};
+class MainWindowRefusesToOpen : public ::testing::TestWithParam<BrokenRequestTable> { };
 
 TEST_P(MainWindowRefusesToOpen, NamingTheTable)
 {
@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenRequestTable{"MasterMissing", "PRJ$DMMY.DB", false, "no such table"},
                       BrokenRequestTable{"MethodsMissing", "PRJ$METH.DB", false, "no such table"},
                       BrokenRequestTable{"ExclusionsJunk", "PRJ$EXCL.DB", true, "not a table file"},
-                      BrokenRequestTable{"PropertiesJunk", "PRJ$PROP.DB", true, "not a table file"}),
+                      BrokenRequestTable{"PropertiesJunk", "PRJ$PROP.DB", true,
+                                         "not a table file"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,10 +7,14 @@ namespace {
 std::string kindName(host::MessageKind kind)
 {
     switch (kind) {
-    case host::MessageKind::Info: return "info";
-    case host::MessageKind::Stop: return "stop";
-    case host::MessageKind::YesNoCancel: return "question";
-    case host::MessageKind::HostError: return "error";
+    case host::MessageKind::Info:
+        return "info";
+    case host::MessageKind::Stop:
+        return "stop";
+    case host::MessageKind::YesNoCancel:
+        return "question";
+    case host::MessageKind::HostError:
+        return "error";
     }
     return "?";
 }
@@ -40,9 +44,13 @@ int RecordingDesktop::openTableView(const std::string &tablePath, const std::str
     return m_nextView++;
 }
 
-void RecordingDesktop::waitTableView(int) {}
+void RecordingDesktop::waitTableView(int)
+{
+}
 
-void RecordingDesktop::closeTableView(int) {}
+void RecordingDesktop::closeTableView(int)
+{
+}
 
 void RecordingDesktop::arrayView(std::string_view title, const std::vector<std::string> &values)
 {

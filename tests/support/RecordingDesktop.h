@@ -31,7 +31,7 @@ public:
     void waitTableView(int id) override;
     void closeTableView(int id) override;
     void arrayView(std::string_view title, const std::vector<std::string> &values) override;
-    void status(std::string_view) override {}
+    void status(std::string_view) override { }
 
 private:
     int m_nextView = 1;

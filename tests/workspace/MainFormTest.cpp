@@ -40,7 +40,10 @@ protected:
     {
         return std::vector<std::string>(mainForm.vaValues.begin(), mainForm.vaValues.end());
     }
-    Shown stop(const std::string &text) const { return {"stop", "Current Operation Canceled", text}; }
+    Shown stop(const std::string &text) const
+    {
+        return {"stop", "Current Operation Canceled", text};
+    }
 
     InstalledProject project;
     RecordingDesktop desktop;
@@ -58,7 +61,7 @@ void PrintTo(const Caption &param, std::ostream *os)
     *os << param.name;
 }
 
-class MsgCanceledCaption : public ::testing::TestWithParam<Caption> {};
+class MsgCanceledCaption : public ::testing::TestWithParam<Caption> { };
 
 TEST_P(MsgCanceledCaption, NamesTheLastActionStarted)
 {
@@ -101,8 +104,7 @@ TEST_F(MainFormRoutines, ArrayLoadOfAnEmptyTableEmptiesTheList)
     makeTable("SYS$ALSS", {});
     mainForm.vaValues.addLast("OLD");
     EXPECT_FALSE(mainForm.arrayLoad(":PROJECT:SYS$ALSS", "Name"));
-    EXPECT_EQ(desktop.shown,
-              std::vector<Shown>{stop("Table :PROJECT:SYS$ALSS was found empty.")});
+    EXPECT_EQ(desktop.shown, std::vector<Shown>{stop("Table :PROJECT:SYS$ALSS was found empty.")});
     EXPECT_TRUE(mainForm.vaValues.isEmpty());
 }
 
@@ -133,7 +135,7 @@ void PrintTo(const EmptinessCase &param, std::ostream *os)
     *os << param.name;
 }
 
-class TblIsEmpty : public MainFormRoutines, public ::testing::WithParamInterface<EmptinessCase> {};
+class TblIsEmpty : public MainFormRoutines, public ::testing::WithParamInterface<EmptinessCase> { };
 
 TEST_P(TblIsEmpty, AnswersWhatTheCallerNeeds)
 {
@@ -149,9 +151,11 @@ TEST_P(TblIsEmpty, AnswersWhatTheCallerNeeds)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TblIsEmpty,
     ::testing::Values(
-        EmptinessCase{"EmptyWantedFull", {}, false, false, "Table :PROJECT:SYS$FRMS was found empty."},
+        EmptinessCase{
+            "EmptyWantedFull", {}, false, false, "Table :PROJECT:SYS$FRMS was found empty."},
         EmptinessCase{"EmptyWantedEmpty", {}, true, true, ""},
-        EmptinessCase{"FullWantedEmpty", {"A"}, true, false, "Table :PROJECT:SYS$FRMS contains records."},
+        EmptinessCase{
+            "FullWantedEmpty", {"A"}, true, false, "Table :PROJECT:SYS$FRMS contains records."},
         EmptinessCase{"FullWantedFull", {"A", "B"}, false, true, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -200,8 +204,9 @@ protected:
     void SetUp() override
     {
         const std::string file = project.scratch() + "/BARE.FSL";
-        std::ofstream(file) << "{\n  \"corvaneForm\": 1,\n  \"name\": \"#Form1\",\n"
-                               "  \"title\": \"Bare\",\n  \"width\": 1440,\n  \"height\": 1440\n}\n";
+        std::ofstream(file)
+            << "{\n  \"corvaneForm\": 1,\n  \"name\": \"#Form1\",\n"
+               "  \"title\": \"Bare\",\n  \"width\": 1440,\n  \"height\": 1440\n}\n";
         ASSERT_TRUE(form.open(file)) << host::lastError();
     }
     void TearDown() override { form.close(); }

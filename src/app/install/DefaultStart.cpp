@@ -20,7 +20,7 @@ bool projectHoldsMainForm()
 {
     const std::string dir = host::getAliasPath("PROJECT");
     return !host::isBlank(dir) &&
-           (host::isFile(dir + "CORV&APP.FSL") || host::isFile(dir + "CORV&APP.FDL"));
+        (host::isFile(dir + "CORV&APP.FSL") || host::isFile(dir + "CORV&APP.FDL"));
 }
 
 } // namespace

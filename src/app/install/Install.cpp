@@ -25,7 +25,8 @@ constexpr const char *mainFormFile = "CORV&APP.FSL";
 bool isFormFile(const fs::path &path)
 {
     std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     return ext == ".FSL" || ext == ".FDL";
 }
 
@@ -127,13 +128,13 @@ bool planTables(const fs::path &dir, bool replaceRequestRows, std::vector<Planne
             return false;
         }
         table.action = isEmpty && !table.text.records.empty() ? PlannedTable::Action::FillEmpty
-                                                               : PlannedTable::Action::Keep;
+                                                              : PlannedTable::Action::Keep;
     }
     return true;
 }
 
-bool copyFormFiles(const fs::path &source, const Staging &staging,
-                   std::vector<std::string> &copied, std::string &error)
+bool copyFormFiles(const fs::path &source, const Staging &staging, std::vector<std::string> &copied,
+                   std::string &error)
 {
     std::error_code ec;
     for (const auto &entry : fs::directory_iterator(source, ec)) {
@@ -168,8 +169,8 @@ bool moveIntoPlace(const Staging &staging, const fs::path &dir, const std::strin
 
 } // namespace
 
-bool installDirectory(const std::string &source, const std::string &dir,
-                      const std::string &alias, bool replaceRequestRows, std::string &error)
+bool installDirectory(const std::string &source, const std::string &dir, const std::string &alias,
+                      bool replaceRequestRows, std::string &error)
 {
     std::error_code ec;
     const fs::path from = fs::absolute(source, ec);
@@ -213,14 +214,15 @@ bool installDirectory(const std::string &source, const std::string &dir,
         if (table.action == PlannedTable::Action::Build &&
             !placeTable(staging.file(table.text.name + ".DB"), target, error))
             return false;
-        if (table.action == PlannedTable::Action::FillEmpty && !addRecords(table.text, target, error))
+        if (table.action == PlannedTable::Action::FillEmpty &&
+            !addRecords(table.text, target, error))
             return false;
     }
     syncPath(to);
 
     if (!alias.empty() && !host::AliasConfig::instance().saveAlias(alias, to.string())) {
         error = "alias " + alias + " cannot be written to " +
-                host::AliasConfig::instance().configFile() + ": " + host::lastError();
+            host::AliasConfig::instance().configFile() + ": " + host::lastError();
         return false;
     }
     return true;
@@ -231,7 +233,7 @@ bool installProject(const std::string &dir, bool replaceRequestRows, std::string
     const std::string source = deliveredProjectDir();
     if (source.empty()) {
         error = "the delivered project directory (with " + std::string(mainFormFile) +
-                ") is not installed beside the program";
+            ") is not installed beside the program";
         return false;
     }
     return installDirectory(source, dir, "PROJECT", replaceRequestRows, error);

@@ -42,8 +42,9 @@ int installCommand(const std::vector<std::string> &args)
         return usage();
 
     std::string error;
-    const bool ok = source.empty() ? installProject(dir, replaceRequestRows, error)
-                                   : installDirectory(source, dir, alias, replaceRequestRows, error);
+    const bool ok = source.empty()
+        ? installProject(dir, replaceRequestRows, error)
+        : installDirectory(source, dir, alias, replaceRequestRows, error);
     if (!ok) {
         std::cerr << "corvane install: " << error << "\n";
         return 1;

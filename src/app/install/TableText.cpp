@@ -33,10 +33,17 @@ bool unescape(const std::string &text, std::string &out)
         if (++i == text.size())
             return false;
         switch (text[i]) {
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case '\\': out += '\\'; break;
-        default: return false;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -61,7 +68,11 @@ bool hasField(const TableText &table, const std::string &name)
 
 class Reader {
 public:
-    Reader(const std::string &path, std::string &error) : m_path(path), m_error(error) {}
+    Reader(const std::string &path, std::string &error)
+        : m_path(path)
+        , m_error(error)
+    {
+    }
 
     std::optional<TableText> read()
     {

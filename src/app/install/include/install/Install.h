@@ -17,8 +17,8 @@ bool installProject(const std::string &dir, bool replaceRequestRows, std::string
 // The same for any delivered directory: its *.FSL and *.FDL files, the
 // tables of its tables/*.table definitions, and the alias (none when alias
 // is "").
-bool installDirectory(const std::string &source, const std::string &dir,
-                      const std::string &alias, bool replaceRequestRows, std::string &error);
+bool installDirectory(const std::string &source, const std::string &dir, const std::string &alias,
+                      bool replaceRequestRows, std::string &error);
 
 // The delivered project directory: share/corvane/project beside the
 // program, else the source tree's project/. "" when neither holds the main
