@@ -16,6 +16,7 @@
 #include "host/Forms.h"
 #include "host/HostError.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,8 +69,15 @@ bool runScript(const Workspace &ws, const std::string &name, const std::string &
     for (std::string &arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // The transcript goes to standard output: kept apart from the figures.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (ws.dir + "/" + name + ".transcript").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    if (posix_spawn(&pid, CORVANE_BINARY, nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = posix_spawn(&pid, CORVANE_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return false;
     int status = 0;
     waitpid(pid, &status, 0);

@@ -14,7 +14,9 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -74,8 +76,13 @@ public:
         for (std::string &arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, CORVANE_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
+        // Its transcript is of no interest here.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&m_pid, CORVANE_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
             m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
     ~Program()
     {
