@@ -122,7 +122,7 @@ bool prepare(const std::string &dir, int forms, int aliases, Workspace &ws)
     options.aliases = aliases;
     options.forms = forms;
     options.objectsPerForm = 40;
-    options.methodsPerForm = 28; // about 35 KB a form
+    options.methodsPerForm = 50; // about 35 KB a form, as the catalog benchmark
     options.longMethodEvery = 10;
     std::string error;
     const Clock::time_point start = Clock::now();
