@@ -58,6 +58,26 @@ TEST(MethodPage, EmptyButtonRemovesEveryRequest)
                         {});
 }
 
+// The page sets no action title of its own: its stop boxes carry the last
+// one a control loop started.
+TEST(MethodPage, StopBoxNamesTheLastCatalogAction)
+{
+    PageFixture fixture;
+    layOutSmallApp(fixture, {}, {}, true);
+    fixture.runAndCheck(
+        "open :PROJECT:CORV&APP\ncheck boxCatalog.btnAliasesGet\npress boxCatalog.btnDoIt\n"
+        "menu \"Replace &Methods\"\n" +
+            typedRow("boxMethodReplace.PRJ_METH", {{"Source Form", ":APP:ORDERS.FSL"},
+                                                   {"Source Object", "btnOk"},
+                                                   {"Source Method", "pushButton"},
+                                                   {"Target Form", ":APP:NOSUCH.FSL"},
+                                                   {"Target Object", "btnOk"}}) +
+            "\nanswer \"Yes\"\npress boxMethodReplace.btnDoIt\n" + verifyAsked() +
+            "\nexpect dialog stop \"Getting Aliases Canceled\" \"Couldn't load form :APP:NOSUCH.FSL\"\n"
+            "expect no-dialog\n",
+        {});
+}
+
 struct LongValue {
     std::string name;
     Fields row;
