@@ -1,6 +1,9 @@
 #include "ScriptRun.h"
 
+#include "install/Install.h"
+
 #include "headless/ScriptRunner.h"
+#include "host/Strings.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       ScriptCase{"AliasesReviewMissing", "aliases-review-missing.corv", noSetup}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The demo application of scripts/run, laid out beside the project.
+void installDemo(InstalledProject &project)
+{
+    for (const char *app : {"orders", "stock"}) {
+        std::string error;
+        ASSERT_TRUE(installDirectory(std::string(CORVANE_SOURCE_DIR) + "/demo/" + app,
+                                     project.scratch() + "/" + app, host::upper(app), false, error))
+            << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, MainWindowScript,
+                         ::testing::Values(ScriptCase{"DemoWorkspace", "demo-workspace.corv",
+                                                      installDemo}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The main form shows its request tables, so the host refuses to open it
 // while one of them is missing or not a table, and says which.
