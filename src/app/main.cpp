@@ -6,6 +6,9 @@
 #include "mainwindow/RegisterModules.h"
 
 #include "host/Aliases.h"
+#ifdef CORVANE_WITH_QT
+#include "qt/RunDesktop.h"
+#endif
 
 #include <fstream>
 #include <iostream>
@@ -44,15 +47,25 @@ int runScript(const corvane::CommandLine &line)
 }
 
 // Without a script: the main form, or the delivered one whose start-up
-// checks say what to set up. It runs on the headless desktop, which writes
-// what the form shows to standard output.
-int openDefaultForm()
+// checks say what to set up. It runs on the Qt desktop until the user leaves
+// it; without a display, on the headless desktop, which writes what the form
+// shows to standard output.
+int openDefaultForm(int argc, char **argv)
 {
     const corvane::DefaultStart start;
     if (start.form().empty()) {
         std::cerr << "corvane: " << start.error() << "\n";
         return 1;
     }
+#ifdef CORVANE_WITH_QT
+    if (host::qt::hasDisplay())
+        return host::qt::runDesktop(argc, argv, start.form());
+    std::cerr << "corvane: no display to show the desktop on (DISPLAY, WAYLAND_DISPLAY and "
+                 "QT_QPA_PLATFORM are unset): the form opens on the headless desktop\n";
+#else
+    (void)argc;
+    (void)argv;
+#endif
     std::string quoted = "\"";
     for (char c : start.form())
         quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
@@ -80,5 +93,5 @@ int main(int argc, char **argv)
 
     if (!line.script.empty())
         return runScript(line);
-    return openDefaultForm();
+    return openDefaultForm(argc, argv);
 }

@@ -12,10 +12,12 @@ namespace {
 
 using testing::InstalledProject;
 
-// Runs the program with the arguments; its standard output and status.
+// Runs the program with the arguments and without a display, so that the
+// form opens on the headless desktop; its standard output and status.
 std::string runProgram(const std::string &arguments, int &status)
 {
-    const std::string command = std::string(CORVANE_PROGRAM) + " " + arguments + " 2>&1";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                std::string(CORVANE_PROGRAM) + " " + arguments;
     std::unique_ptr<FILE, int (*)(FILE *)> pipe(::popen(command.c_str(), "r"), ::pclose);
     std::string out;
     std::array<char, 4096> buffer;
