@@ -89,10 +89,10 @@ long floorPlain(const std::vector<std::string> &files, const FormChange &change,
 long floorHost(const std::vector<std::string> &forms, const FormChange &change, std::string &error)
 {
     long changed = 0;
-    for (const std::string &spec : forms) {
+    for (const std::string &form : forms) {
         host::Form frm;
-        if (!frm.load(spec)) {
-            error = spec + ": " + host::lastError();
+        if (!frm.load(form)) {
+            error = form + ": " + host::lastError();
             return -1;
         }
         try {
@@ -105,12 +105,12 @@ long floorHost(const std::vector<std::string> &forms, const FormChange &change, 
                 object.methodSet(change.method, change.text);
             }
         } catch (const host::HostError &e) {
-            error = spec + ": " + e.what();
+            error = form + ": " + e.what();
             frm.close();
             return -1;
         }
         if (!frm.save()) {
-            error = spec + ": " + host::lastError();
+            error = form + ": " + host::lastError();
             frm.close();
             return -1;
         }
