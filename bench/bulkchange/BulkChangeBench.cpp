@@ -49,7 +49,7 @@ struct Workspace {
     std::string project;
     corvane::samplegen::SampleApp app;
     std::vector<std::string> files; // every form file, in generation order
-    std::vector<std::string> specs; // the same as ":ALIAS:FILE"
+    std::vector<std::string> forms; // the same as ":ALIAS:FILE"
     std::string sourceObject;
     std::string sourceMethod;
     std::string sourceText;
@@ -143,7 +143,7 @@ bool prepare(const std::string &dir, int forms, int aliases, Workspace &ws)
         host::AliasConfig::instance().setOverride(alias.name, alias.directory);
         for (const std::string &form : alias.forms) {
             ws.files.push_back(alias.directory + "/" + form);
-            ws.specs.push_back(":" + alias.name + ":" + form);
+            ws.forms.push_back(":" + alias.name + ":" + form);
         }
     }
     std::printf("%d forms in %d aliases, %.1f MB of form files (%.1f KB a form), generated in "
@@ -199,12 +199,12 @@ std::string renameScript(const FormChange &change)
 bool changed(const Workspace &ws, const FormChange &change)
 {
     std::vector<std::size_t> sample;
-    for (std::size_t i = 0; i < ws.specs.size(); i += 97)
+    for (std::size_t i = 0; i < ws.forms.size(); i += 97)
         sample.push_back(i);
-    sample.push_back(ws.specs.size() - 1);
+    sample.push_back(ws.forms.size() - 1);
     for (std::size_t i : sample) {
         host::Form frm;
-        if (!frm.load(ws.specs[i]))
+        if (!frm.load(ws.forms[i]))
             return false;
         bool ok = false;
         try {
@@ -215,7 +215,7 @@ bool changed(const Workspace &ws, const FormChange &change)
         }
         frm.close();
         if (!ok) {
-            std::cerr << ws.specs[i] << " does not show the change\n";
+            std::cerr << ws.forms[i] << " does not show the change\n";
             return false;
         }
     }
@@ -277,7 +277,7 @@ bool runRounds(const Workspace &ws, int rounds)
         const FormChange method = {target, ws.sourceMethod, ws.sourceText, {}};
         Figures m;
         m.time(&Figures::plain, [&] { return reported(floorPlain(ws.files, method, error), error); });
-        m.time(&Figures::host, [&] { return reported(floorHost(ws.specs, method, error), error); });
+        m.time(&Figures::host, [&] { return reported(floorHost(ws.forms, method, error), error); });
         m.time(&Figures::system, [&] { return runScript(ws, "method", methodScript(ws, method)); });
         m.ok = m.ok && changed(ws, method);
         print("method into ALL forms", m, ws.files.size());
@@ -288,7 +288,7 @@ bool runRounds(const Workspace &ws, int rounds)
         FormChange step = {target, {}, {}, "pgPlain" + n};
         r.time(&Figures::plain, [&] { return reported(floorPlain(ws.files, step, error), error); });
         step = {step.newName, {}, {}, "pgHost" + n};
-        r.time(&Figures::host, [&] { return reported(floorHost(ws.specs, step, error), error); });
+        r.time(&Figures::host, [&] { return reported(floorHost(ws.forms, step, error), error); });
         step = {step.newName, {}, {}, "pgSystem" + n};
         r.time(&Figures::system, [&] { return runScript(ws, "rename", renameScript(step)); });
         r.ok = r.ok && changed(ws, step);
