@@ -1,11 +1,11 @@
 #include "runtime/Dispatch.h"
 
+#include "runtime/Dialogs.h"
 #include "runtime/Progress.h"
 #include "runtime/RunningForm.h"
 
 #include "forms/FormInstance.h"
 
-#include "host/Desktop.h"
 #include "host/HostError.h"
 
 #include <vector>
@@ -74,7 +74,7 @@ FormInstance *codeForm()
 void showHostError(std::string_view reason)
 {
     try {
-        desktop().message(MessageKind::HostError, "Host Error", reason);
+        showMessage(MessageKind::HostError, "Host Error", reason);
     } catch (...) {
         // A desktop that fails to show the error has nothing better to offer.
     }
