@@ -431,6 +431,31 @@ std::vector<int> FormData::frames() const
     return ids;
 }
 
+std::vector<int> FormData::reread()
+{
+    const auto same = [](const FrameRow &a, const FrameRow &b) {
+        return a.recNo == b.recNo && a.values == b.values;
+    };
+    std::vector<int> changed;
+    for (auto &frame : m_frames) {
+        if (frame->pending)
+            continue;
+        std::vector<FrameRow> before = frame->rows;
+        const int current = frame->current;
+        std::string error;
+        if (!refresh(*frame, error)) {
+            // Nothing better to show; the next post says what is wrong.
+            frame->rows = std::move(before);
+            frame->current = current;
+            continue;
+        }
+        if (frame->current != current ||
+            !std::equal(before.begin(), before.end(), frame->rows.begin(), frame->rows.end(), same))
+            changed.push_back(frame->id);
+    }
+    return changed;
+}
+
 bool FormData::postFrame(Frame &frame, std::string &error)
 {
     if (!frame.pending)

@@ -64,6 +64,10 @@ public:
     // The table of the frame (alias notation or path) and its current
     // record (0 when the frame shows none or a row not yet posted).
     bool frameRecord(int frameId, std::string &table, long &recNo) const;
+    // Reads every frame that holds no unposted row again, so that it shows
+    // what was written into its table meanwhile (a handler's cursor, another
+    // program). The ids of the frames whose rows changed.
+    std::vector<int> reread();
     // The objects whose shown value changed with the last change of record.
     std::vector<int> boundObjects() const;
     std::vector<int> frames() const;

@@ -62,6 +62,17 @@ std::string unreachable(const FormInstance &form, int objectId)
     return {};
 }
 
+// Handlers may have written into tables that table frames show.
+void rereadFrames()
+{
+    for (const auto &form : FormRegistry::instance().forms()) {
+        if (!form->running || form->running->closed || !form->running->data)
+            continue;
+        for (int frame : form->running->data->reread())
+            notify(Change::Kind::Rows, Form(form), frame);
+    }
+}
+
 // A user's action on an object: clicking into a form that is not active
 // gives it the focus first. A failure of the action itself (a host error,
 // a value the field cannot take) fails it; nothing escapes to the front end.
@@ -77,11 +88,14 @@ ActionResult userAction(const Form &handle, int objectId,
         activate(form);
     if (std::string why = unreachable(*form, objectId); !why.empty())
         return ActionResult::failed(why);
+    ActionResult result;
     try {
-        return action(form);
+        result = action(form);
     } catch (const std::exception &error) {
-        return ActionResult::failed(error.what());
+        result = ActionResult::failed(error.what());
     }
+    rereadFrames();
+    return result;
 }
 
 ActionResult requireClass(const FormInstance &form, int objectId, std::string_view objectClass)
@@ -221,6 +235,7 @@ ActionResult Session::chooseMenu(std::string_view text)
         deliver(active, EventKind::MenuAction, 0, hostAction, choice);
     else
         runGuarded(hostAction);
+    rereadFrames();
     return {};
 }
 

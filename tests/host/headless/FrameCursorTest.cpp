@@ -80,6 +80,30 @@ TEST_F(FrameCursor, OnlyATableFrameCanBeAttachedOrMoved)
     EXPECT_THROW(m_form.object("fldOrder").moveToRecord(orders), HostError);
 }
 
+// A frame shows its table as it is after the user's next action, whatever
+// wrote into it meanwhile: a handler's own cursor, another program.
+TEST_F(FrameCursor, FrameShowsWhatWasWrittenIntoItsTableMeanwhile)
+{
+    const int linesId = m_form.object("LINES").id();
+    TCursor lines;
+    ASSERT_TRUE(lines.open(":TEST:LINES"));
+    ASSERT_TRUE(lines.edit());
+    ASSERT_TRUE(lines.insertRecord());
+    lines.setFieldValue("Order No", "A1");
+    lines.setFieldValue("Item", "Washer");
+    ASSERT_TRUE(lines.endEdit());
+    ASSERT_TRUE(Session::instance().enter(m_form, m_form.object("fldOrder").id()).ok);
+    FrameView shown = Session::instance().frame(m_form, linesId);
+    ASSERT_EQ(shown.rows.size(), 2u);
+    EXPECT_EQ(shown.rows[1].values[0], "Washer");
+
+    ASSERT_TRUE(lines.empty()) << lastError();
+    ASSERT_TRUE(Session::instance().leave(m_form, m_form.object("fldOrder").id()).ok);
+    shown = Session::instance().frame(m_form, linesId);
+    EXPECT_TRUE(shown.rows.empty());
+    EXPECT_EQ(shown.currentRow, -1);
+}
+
 } // namespace
 
 } // namespace host::test
