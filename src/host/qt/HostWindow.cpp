@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -24,7 +25,9 @@ HostWindow::HostWindow(QWidget *parent) : QMainWindow(parent), m_workspace(new Q
     createActions();
     createMenus();
     createSpeedBar();
-    statusBar()->showMessage(tr("Ready"));
+    m_status = new QLabel(this);
+    statusBar()->addWidget(m_status, 1);
+    showStatus(QString());
     resize(960, 680);
 }
 
@@ -131,10 +134,12 @@ void HostWindow::setSpeedBarShown(bool shown)
 
 void HostWindow::showStatus(const QString &text)
 {
-    if (text.isEmpty())
-        statusBar()->showMessage(tr("Ready"));
-    else
-        statusBar()->showMessage(text);
+    m_status->setText(text.isEmpty() ? tr("Ready") : text);
+}
+
+QString HostWindow::statusText() const
+{
+    return m_status->text();
 }
 
 void HostWindow::chooseForm()

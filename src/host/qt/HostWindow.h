@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -39,7 +40,10 @@ public:
     QList<QAction *> hostMenuEntries() const;
 
     void setSpeedBarShown(bool shown);
+    // What the host is doing ("" when it is idle). It stays under the tips
+    // that menus and the speedbar show for a moment.
     void showStatus(const QString &text);
+    QString statusText() const;
 
     // The commands of the menu bar and the speedbar, for the front end and
     // for tests that use them without the file dialog.
@@ -65,6 +69,7 @@ private:
 
     QMdiArea *m_workspace;
     QToolBar *m_speedBar = nullptr;
+    QLabel *m_status = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_windowMenu = nullptr;
     QMenu *m_helpMenu = nullptr;

@@ -1,12 +1,15 @@
 #include "qt/HostWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
 
@@ -112,9 +115,24 @@ TEST_F(HostWindowTest, SpeedBarAndStatusLine)
     EXPECT_TRUE(m_window.speedBar()->isVisible());
 
     m_window.showStatus("Getting Forms");
-    EXPECT_EQ(m_window.statusBar()->currentMessage(), "Getting Forms");
+    EXPECT_EQ(m_window.statusText(), "Getting Forms");
     m_window.showStatus("");
-    EXPECT_EQ(m_window.statusBar()->currentMessage(), "Ready");
+    EXPECT_EQ(m_window.statusText(), "Ready");
+}
+
+TEST_F(HostWindowTest, StatusLineComesBackAfterAMenuTip)
+{
+    m_window.showStatus("Getting Forms");
+    auto *shown = m_window.statusBar()->findChild<QLabel *>();
+    ASSERT_NE(shown, nullptr);
+    // Hovering a command shows its tip over the status; moving off clears it.
+    QStatusTipEvent tip(m_window.openTableAction()->statusTip());
+    QApplication::sendEvent(&m_window, &tip);
+    EXPECT_EQ(m_window.statusBar()->currentMessage(), m_window.openTableAction()->statusTip());
+    QStatusTipEvent away{QString()};
+    QApplication::sendEvent(&m_window, &away);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->text(), "Getting Forms");
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -137,7 +136,7 @@ TEST_F(QtDesktopTest, StatusRepaintsButHoldsUserInputBackUntilTheRunEnds)
     field->update();
 
     m_desktop.status("Getting Forms");
-    EXPECT_EQ(m_window.statusBar()->currentMessage(), "Getting Forms");
+    EXPECT_EQ(m_window.statusText(), "Getting Forms");
     EXPECT_GT(field->paints, paintsBefore);
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
