@@ -7,6 +7,7 @@
 #include "qt/HostWindow.h"
 #include "qt/QtDesktop.h"
 
+#include "runtime/Dispatch.h"
 #include "runtime/Session.h"
 
 #include "host/Desktop.h"
@@ -189,11 +190,27 @@ void QtFrontEnd::userActivated(FormSubWindow *child)
     });
 }
 
+void QtFrontEnd::userReturned()
+{
+    // A handler's own dialog gives the window back when it closes: the user
+    // has not been away then.
+    if (codeForm())
+        return;
+    const Form active = Session::instance().activeForm();
+    if (active.isAssigned() && subWindow(active))
+        guarded([&] { Session::instance().focus(active); });
+}
+
 bool QtFrontEnd::eventFilter(QObject *watched, QEvent *event)
 {
-    // Leaving the host closes every form first, each with its close event.
-    if (watched == m_window.get() && event->type() == QEvent::Close)
-        guarded([] { Session::instance().closeAll(); });
+    if (watched == m_window.get()) {
+        // Leaving the host closes every form first, each with its close event.
+        if (event->type() == QEvent::Close)
+            guarded([] { Session::instance().closeAll(); });
+        // Back from another application or a window of the host's own.
+        else if (event->type() == QEvent::WindowActivate)
+            userReturned();
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -54,6 +54,7 @@ private:
     void followActiveForm();
     void followMenuBar();
     void userActivated(FormSubWindow *child);
+    void userReturned();
 
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<QtDesktop> m_desktop;

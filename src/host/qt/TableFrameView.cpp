@@ -1,7 +1,8 @@
 #include "qt/TableFrameView.h"
 
-#include "qt/FrameRowsModel.h"
 #include "qt/FieldLengths.h"
+#include "qt/FormWindow.h"
+#include "qt/FrameRowsModel.h"
 #include "qt/Guard.h"
 #include "qt/HostColors.h"
 #include "qt/LengthLimitDelegate.h"
@@ -10,9 +11,21 @@
 #include "forms/FormDocument.h"
 #include "runtime/Session.h"
 
+#include <QApplication>
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace host::qt {
+
+namespace {
+FormWindow *formWindowOf(QWidget *widget)
+{
+    while (widget && !qobject_cast<FormWindow *>(widget))
+        widget = widget->parentWidget();
+    return qobject_cast<FormWindow *>(widget);
+}
+} // namespace
 
 TableFrameView::TableFrameView(Form form, int frameId, const PixelScale &scale, QWidget *parent)
     : QTableView(parent), m_form(form), m_id(frameId), m_rows(new FrameRowsModel(form, frameId, this))
@@ -46,6 +59,7 @@ TableFrameView::TableFrameView(Form form, int frameId, const PixelScale &scale, 
     });
     refreshColor();
     followCurrentRow();
+    connect(qApp, &QApplication::focusChanged, this, &TableFrameView::followFocus);
 }
 
 void TableFrameView::refresh()
@@ -78,12 +92,62 @@ void TableFrameView::followCurrentRow()
 void TableFrameView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    if (m_following || !current.isValid() || current.row() == previous.row())
+    if (m_following || !current.isValid())
         return;
-    if (m_rows->isNewRowLine(current.row()) || current.row() == m_rows->frame().currentRow)
+    if (current.row() != previous.row() && !m_rows->isNewRowLine(current.row()) &&
+        current.row() != m_rows->frame().currentRow) {
+        guarded([&] { Session::instance().selectRow(m_form, m_id, current.row()); });
+        m_rows->refresh();
+    }
+    if (holds(QApplication::focusWidget()))
+        enterCurrentColumn();
+}
+
+bool TableFrameView::holds(const QWidget *widget) const
+{
+    return widget && (widget == this || isAncestorOf(widget));
+}
+
+void TableFrameView::followFocus(QWidget *old, QWidget *now)
+{
+    // A closed form's window lingers until Qt deletes it.
+    if (!Session::instance().isShown(m_form))
         return;
-    guarded([&] { Session::instance().selectRow(m_form, m_id, current.row()); });
-    m_rows->refresh();
+    const bool was = holds(old);
+    const bool is = holds(now);
+    if (is && !was) {
+        // A click into the frame moves its current cell only after the
+        // focus has come.
+        QMetaObject::invokeMethod(this, &TableFrameView::enterCurrentColumn, Qt::QueuedConnection);
+    } else if (was && !is && now) {
+        // Focus that goes to a dialog, a menu or another form's window is no
+        // move between this form's objects.
+        FormWindow *form = formWindowOf(this);
+        if (form && formWindowOf(now) == form)
+            leaveColumn();
+    }
+}
+
+void TableFrameView::enterCurrentColumn()
+{
+    if (!holds(QApplication::focusWidget()) || !Session::instance().isShown(m_form))
+        return;
+    const int column = std::max(0, currentIndex().column());
+    if (column >= m_rows->columnCount())
+        return;
+    const int id = m_rows->columnId(column);
+    guarded([&] { Session::instance().enter(m_form, id); });
+}
+
+void TableFrameView::leaveColumn()
+{
+    guarded([&] {
+        Session &session = Session::instance();
+        const std::vector<int> &columns = m_rows->frame().columnIds;
+        const int in = session.state(m_form).focusObject;
+        if (std::find(columns.begin(), columns.end(), in) != columns.end())
+            session.leave(m_form, in);
+    });
 }
 
 } // namespace host::qt

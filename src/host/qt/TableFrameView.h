@@ -16,6 +16,9 @@ class PixelScale;
 // A table frame of a running form: an editable grid of the records the host
 // shows in it, with a blank row at the end for a new record. Moving to
 // another row is the user's move in the frame; the host posts the row left.
+// The column of the current cell is the field object the user is in: moving
+// into the frame or to another column enters it, moving to another object of
+// the form leaves it.
 class TableFrameView : public QTableView {
     Q_OBJECT
 
@@ -34,6 +37,10 @@ protected:
 
 private:
     void followCurrentRow();
+    void followFocus(QWidget *old, QWidget *now);
+    bool holds(const QWidget *widget) const;
+    void enterCurrentColumn();
+    void leaveColumn();
 
     Form m_form;
     int m_id;

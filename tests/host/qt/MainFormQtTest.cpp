@@ -7,6 +7,8 @@
 #include "qt/HostColors.h"
 #include "qt/HostWindow.h"
 #include "qt/TableFrameView.h"
+#include "qt/TableRecordsModel.h"
+#include "qt/TableViewDialog.h"
 
 #include "forms/FormDocument.h"
 #include "runtime/Session.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -91,6 +94,11 @@ struct PageCase {
     int page;
     const char *box;
 };
+
+void PrintTo(const PageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PageSwitch : public MainFormQt, public ::testing::WithParamInterface<PageCase> {};
 
@@ -241,16 +249,207 @@ TEST_F(MainFormQt, SpeedbarChoicesActOnTheRealWindow)
     EXPECT_FALSE(m_frontEnd->window().speedBar()->isVisible());
 }
 
-TEST_F(MainFormQt, MovedWindowReturnsToItsPlaceOnFocus)
+// Each window goes back to its own place whenever the user comes back to
+// it: to the host from another application, or to the form's window from
+// another window of the host.
+TEST_F(MainFormQt, MovedWindowReturnsToItsPlaceWhenTheUserComesBack)
 {
     FormSubWindow *child = m_frontEnd->subWindow(m_main);
     const QRect placed = child->geometry();
     child->move(placed.topLeft() + QPoint(40, 30));
     const PixelScale scale = m_frontEnd->window().scale();
-    EXPECT_EQ(Session::instance().geometry(m_main).x, scale.toTwipsX(placed.x() + 40));
-    ASSERT_TRUE(Session::instance().focus(m_main).ok);
+    ASSERT_EQ(Session::instance().geometry(m_main).x, scale.toTwipsX(placed.x() + 40));
+
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    EXPECT_NE(child->geometry(), placed);
+    m_frontEnd->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frontEnd->window()));
     EXPECT_EQ(child->geometry(), placed);
 }
+
+TEST_F(MainFormQt, EachChildWindowReturnsToItsPlaceWhenActivatedAgain)
+{
+    click("boxCatalog.btnProperties1");
+    const Form help = Session::instance().find("TIP$BOOK");
+    ASSERT_TRUE(help.isAssigned());
+    FormSubWindow *helpWindow = m_frontEnd->subWindow(help);
+    FormSubWindow *mainWindow = m_frontEnd->subWindow(m_main);
+    ASSERT_NE(helpWindow, nullptr);
+    const PixelScale scale = m_frontEnd->window().scale();
+    EXPECT_EQ(helpWindow->geometry(), scale.toPixels(Twips(0), Twips(0), Twips(9500), Twips(5500)));
+    const QRect mainPlaced = mainWindow->geometry();
+    const QRect helpPlaced = helpWindow->geometry();
+    mainWindow->move(mainPlaced.topLeft() + QPoint(25, 25));
+    helpWindow->move(helpPlaced.topLeft() + QPoint(60, 40));
+
+    QTest::mouseClick(mainWindow->widget(), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_EQ(Session::instance().activeForm().instance(), m_main.instance());
+    EXPECT_EQ(mainWindow->geometry(), mainPlaced);
+    EXPECT_NE(helpWindow->geometry(), helpPlaced);
+    QTest::mouseClick(helpWindow->widget(), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_EQ(Session::instance().activeForm().instance(), help.instance());
+    EXPECT_EQ(helpWindow->geometry(), helpPlaced);
+}
+
+TEST_F(MainFormQt, TableFromTheHostMenuOpensInAView)
+{
+    TCursor excluded;
+    ASSERT_TRUE(excluded.open(":PROJECT:PRJ$EXCL"));
+    ASSERT_TRUE(excluded.edit());
+    ASSERT_TRUE(excluded.insertRecord());
+    excluded.setFieldValue("Aliases to Exclude", "ORDERS");
+    ASSERT_TRUE(excluded.endEdit());
+    const QString file = QString::fromStdString(getAliasPath("PROJECT") + "PRJ$EXCL.DB");
+
+    chooseWithMouse("&Paradox", "&Paradox Menu");
+    ASSERT_TRUE(m_frontEnd->window().isHostMenuShown());
+    m_answerer->expect("the file dialog", [&](QWidget *window) {
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        ASSERT_NE(dialog, nullptr) << window->windowTitle().toStdString();
+        dialog->selectFile(file);
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog's own, which takes the file
+    });
+    int rowsShown = -1;
+    m_answerer->expect("the table view", [&](QWidget *window) {
+        auto *view = qobject_cast<TableViewDialog *>(window);
+        ASSERT_NE(view, nullptr) << window->windowTitle().toStdString();
+        EXPECT_EQ(view->windowTitle(), "PRJ$EXCL.DB");
+        rowsShown = view->model()->rowCount();
+        if (rowsShown == 1) {
+            EXPECT_EQ(view->model()->index(0, 1).data().toString(), "ORDERS");
+        }
+        view->reject();
+    });
+    chooseWithMouse("&File", "Open &Table...");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_answerer->isDone(); }));
+    EXPECT_EQ(rowsShown, 1);
+}
+
+struct EmptyCase {
+    const char *name;
+    const char *item;   // the page's entry of "&Functions"
+    const char *frame;  // its request table frame
+    const char *button; // its Empty button
+    const char *table;
+};
+
+void PrintTo(const EmptyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class EmptyButton : public MainFormQt, public ::testing::WithParamInterface<EmptyCase> {};
+
+// A row still being typed is stored and then emptied with the rest; the
+// frame shows the table empty, and nothing asks or tells.
+TEST_P(EmptyButton, EmptiesThePageRequestTable)
+{
+    const EmptyCase &c = GetParam();
+    chooseWithMouse("&Functions", c.item);
+    auto *frame = widget<TableFrameView>(m_main, c.frame);
+    ASSERT_NE(frame, nullptr);
+    typeIntoCell(frame, frame->model()->rowCount() - 1, 0, "ORDERS");
+    // The editor hands its text over once the key has been handled.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_main.isEdit(); }));
+    ASSERT_EQ(frame->rows()->frame().rows.size(), 1u);
+
+    click(c.button);
+    EXPECT_FALSE(m_main.isEdit());
+    TCursor requests;
+    ASSERT_TRUE(requests.open(c.table));
+    EXPECT_EQ(requests.nRecords(), 0);
+    EXPECT_TRUE(frame->rows()->frame().rows.empty());
+    EXPECT_EQ(frame->model()->rowCount(), 1); // the line for a new record
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, EmptyButton,
+    ::testing::Values(EmptyCase{"Exclusions", "Catalog &Components", "boxCatalog.SYS_EXCL",
+                                "boxCatalog.btnProperties", ":PROJECT:PRJ$EXCL"},
+                      EmptyCase{"Methods", "Replace &Methods", "boxMethodReplace.PRJ_METH",
+                                "boxMethodReplace.btnEmpty", ":PROJECT:PRJ$METH"},
+                      EmptyCase{"Properties", "Modify &Properties", "boxObjPropChange.PRJ_PROP",
+                                "boxObjPropChange.btnProperties", ":PROJECT:PRJ$PROP"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+enum class Away { ClickColumn, TabKey, ClickButton };
+
+struct HintCase {
+    const char *name;
+    const char *item;
+    const char *box;
+    const char *frame;
+    int column;          // the column entered
+    const char *arrived; // the message while in it
+    Away away;
+    int toColumn;        // the column clicked when leaving by ClickColumn
+    const char *button;  // the button clicked when leaving by ClickButton
+    const char *departed;
+};
+
+void PrintTo(const HintCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ColumnHint : public MainFormQt, public ::testing::WithParamInterface<HintCase> {
+protected:
+    void clickCell(TableFrameView *frame, int column)
+    {
+        const QModelIndex cell = frame->model()->index(frame->model()->rowCount() - 1, column);
+        frame->scrollTo(cell);
+        QTest::mouseClick(frame->viewport(), Qt::LeftButton, {}, frame->visualRect(cell).center());
+    }
+};
+
+// Entering a column's cell is arriving in its field object, leaving it for
+// another column or another object of the form is departing from it.
+TEST_P(ColumnHint, ShowsOnArriveAndGoesOnDepart)
+{
+    const HintCase &c = GetParam();
+    chooseWithMouse("&Functions", c.item);
+    auto *frame = widget<TableFrameView>(m_main, std::string(c.box) + "." + c.frame);
+    ASSERT_NE(frame, nullptr);
+    clickCell(frame, c.column);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message(c.box) == c.arrived; }))
+        << message(c.box).toStdString();
+
+    switch (c.away) {
+    case Away::ClickColumn:
+        clickCell(frame, c.toColumn);
+        break;
+    case Away::TabKey:
+        QTest::keyClick(frame, Qt::Key_Tab);
+        break;
+    case Away::ClickButton:
+        click(std::string(c.box) + "." + c.button);
+        break;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message(c.box) == c.departed; }))
+        << message(c.box).toStdString();
+}
+
+constexpr const char *methodsHint = "Enter data for methods you want replaced and then click Do_It!";
+constexpr const char *propertiesHint =
+    "Enter data for desired property changes and then click Do_It!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ColumnHint,
+    ::testing::Values(
+        HintCase{"MethodTargetFormToSourceForm", "Replace &Methods", "boxMethodReplace",
+                 "PRJ_METH", 3, "Enter 'ALL' to have the method replaced in every form.",
+                 Away::ClickColumn, 0, "", methodsHint},
+        HintCase{"PropertyTargetFormByTab", "Modify &Properties", "boxObjPropChange", "PRJ_PROP",
+                 0, "Enter 'ALL' to have property change made in every form.", Away::TabKey, -1,
+                 "", propertiesHint},
+        HintCase{"PropertyTargetPropertyToEmptyButton", "Modify &Properties", "boxObjPropChange",
+                 "PRJ_PROP", 2, "Only valid property at this time is 'Name'", Away::ClickButton,
+                 -1, "btnProperties", propertiesHint}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace host::qt::test
