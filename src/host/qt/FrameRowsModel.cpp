@@ -55,7 +55,9 @@ void FrameRowsModel::setMaxLength(int column, int characters)
 
 QVariant FrameRowsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    // A value too long for its column shows whole in the tip.
+    if (!index.isValid() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole))
         return {};
     if (isNewRowLine(index.row()))
         return QString();

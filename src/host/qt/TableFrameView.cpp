@@ -41,14 +41,14 @@ TableFrameView::TableFrameView(Form form, int frameId, const PixelScale &scale, 
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance("✎") + 8);
 
-    // Columns as wide as their field objects, rows as tall.
+    // Columns in the proportions of their field objects, rows as tall.
     guarded([&] {
         const FormDocument &document = Session::instance().document(m_form);
         const FrameView &frame = m_rows->frame();
         int rowHeight = 0;
         for (std::size_t column = 0; column < frame.columnIds.size(); ++column) {
             const FormObject &field = document.object(frame.columnIds[column]);
-            setColumnWidth(int(column), scale.toPixelsX(Twips(field.width)));
+            m_columnWidths.push_back(std::max(1, scale.toPixelsX(Twips(field.width))));
             if (column < frame.fields.size())
                 m_rows->setMaxLength(int(column), typingLimit(m_form.fileName(), frame.table,
                                                               frame.fields[column]));
@@ -57,9 +57,37 @@ TableFrameView::TableFrameView(Form form, int frameId, const PixelScale &scale, 
         verticalHeader()->setDefaultSectionSize(
             std::max(rowHeight, fontMetrics().height() + 4));
     });
+    fitColumns();
     refreshColor();
     followCurrentRow();
     connect(qApp, &QApplication::focusChanged, this, &TableFrameView::followFocus);
+}
+
+void TableFrameView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void TableFrameView::fitColumns()
+{
+    // The row markers and the frame's border take room the form's columns
+    // do not leave: the columns share what the grid has, so that every
+    // column shows without scrolling sideways.
+    const int available = viewport()->width();
+    int total = 0;
+    for (int width : m_columnWidths)
+        total += width;
+    if (total <= 0 || available <= 0)
+        return;
+    int given = 0;
+    for (std::size_t column = 0; column < m_columnWidths.size(); ++column) {
+        const bool last = column + 1 == m_columnWidths.size();
+        const int width = last ? available - given
+                               : int(qint64(m_columnWidths[column]) * available / total);
+        setColumnWidth(int(column), std::max(1, width));
+        given += width;
+    }
 }
 
 void TableFrameView::refresh()

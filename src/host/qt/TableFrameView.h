@@ -4,6 +4,8 @@
 
 #include <QTableView>
 
+#include <vector>
+
 namespace host {
 class FormDocument;
 }
@@ -34,8 +36,10 @@ public:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitColumns();
     void followCurrentRow();
     void followFocus(QWidget *old, QWidget *now);
     bool holds(const QWidget *widget) const;
@@ -45,6 +49,7 @@ private:
     Form m_form;
     int m_id;
     FrameRowsModel *m_rows;
+    std::vector<int> m_columnWidths; // as the form lays the columns out, in pixels
     bool m_following = false;
 };
 

@@ -180,6 +180,7 @@ TEST_F(MainFormQt, TypedRequestRowIsPostedBeforeTheConfirmation)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), "pushButton");
     EXPECT_TRUE(m_main.isEdit());
+    saveScreenshot("page2-typing");
 
     m_answerer->expectMessage("Verify",
                               "Corvane is about to replace the methods you specified in all "
