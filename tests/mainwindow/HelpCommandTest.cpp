@@ -115,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "About Corvane 1.0"},
         HelpFailure{"HelpFormMissing", [](InstalledProject &p) { deleteFile(p, "TIP$BOOK.FSL"); },
                     "menu \"&Help\"", "Couldn't open form :PROJECT:TIP$BOOK", nullptr},
-        // The help form shows the help table, so without it the form cannot open.
+        // Without its table the help form opens all the same, on no topic.
         HelpFailure{"HelpTableMissing", [](InstalledProject &p) { deleteFile(p, "TIP$BOOK.DB"); },
-                    "press boxCatalog.btnProperties1", "Couldn't open form :PROJECT:TIP$BOOK",
-                    nullptr},
+                    "press boxCatalog.btnProperties1", "Couldn't open pointer to :PROJECT:TIP$BOOK",
+                    ""},
         HelpFailure{"HelpTableJunk", [](InstalledProject &p) { p.replaceByJunk("TIP$BOOK.DB"); },
-                    "menu \"&Help\"", "Couldn't open form :PROJECT:TIP$BOOK", nullptr}),
+                    "menu \"&Help\"", "Couldn't open pointer to :PROJECT:TIP$BOOK", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

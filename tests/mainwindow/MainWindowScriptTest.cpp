@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <tuple>
+
 namespace corvane {
 namespace {
 
@@ -92,46 +95,119 @@ INSTANTIATE_TEST_SUITE_P(Demo, MainWindowScript,
                                                       installDemo}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The main form shows its request tables, so the host refuses to open it
-// while one of them is missing or not a table, and says which.
-struct BrokenRequestTable {
+// A request table deleted or replaced by junk: the main window opens all the
+// same, its frame shows no rows and the host refuses typing into it; the
+// page's Empty button and its routine report the table as they do for a
+// table they cannot use, and nothing writes the table anew.
+struct RequestPage {
     const char *name;
-    const char *file;
-    bool junk; // else deleted
-    const char *reason;
+    const char *table;     // in the project directory, without ".DB"
+    const char *page;      // the menu choice that shows the page; "" for page 1
+    const char *frame;     // its path in the main form
+    const char *field;     // a field the frame shows
+    const char *emptyButton;
+    const char *routine;   // the script lines that run the page's routine
+    const char *caption;   // of the routine's stop box
 };
 
-void PrintTo(const BrokenRequestTable &param, std::ostream *os)
+enum class Breakage { Missing, Junk };
+
+void PrintTo(const RequestPage &param, std::ostream *os)
 {
     *os << param.name;
 }
 
-class MainWindowRefusesToOpen : public ::testing::TestWithParam<BrokenRequestTable> { };
-
-TEST_P(MainWindowRefusesToOpen, NamingTheTable)
+void PrintTo(Breakage breakage, std::ostream *os)
 {
+    *os << (breakage == Breakage::Junk ? "junk" : "missing");
+}
+
+class MainWindowWithBrokenRequestTable
+    : public ::testing::TestWithParam<std::tuple<RequestPage, Breakage>> { };
+
+TEST_P(MainWindowWithBrokenRequestTable, ReportsItWhereItIsUsed)
+{
+    const auto &[page, breakage] = GetParam();
+    const bool junk = breakage == Breakage::Junk;
+    const std::string file = std::string(page.table) + ".DB";
+    const std::string table = std::string(":PROJECT:") + page.table;
     InstalledProject project;
-    if (GetParam().junk)
-        project.replaceByJunk(GetParam().file);
+    if (junk)
+        project.replaceByJunk(file);
     else
-        deleteFile(project, GetParam().file);
-    registerSystemModules();
-    host::headless::ScriptOptions options;
-    options.baseDirectory = project.dir();
-    const auto result = host::headless::runScript("open :PROJECT:CORV&APP\n", options);
-    EXPECT_FALSE(result.ok);
-    const std::string reason = project.file(GetParam().file) + ": " + GetParam().reason;
-    EXPECT_NE(result.failures.find(reason), std::string::npos) << result.failures;
+        deleteFile(project, file);
+    const std::string before = junk ? readText(project.file(file)) : "";
+    // Scripts name it without its page: "#" begins a comment there.
+    const std::string frame = std::string(page.frame).substr(std::string(page.frame).find('.') + 1);
+    const std::string hostError = "\\\"" + std::string(page.frame) + "\\\": table " + page.table +
+        " cannot be shown: " + project.file(file) + ": " +
+        (junk ? "not a table file" : "no such table");
+    std::string script = "open :PROJECT:CORV&APP\n"
+                         "expect shown CORV&APP\n"
+                         "expect no-dialog\n";
+    if (*page.page)
+        script += std::string("menu \"") + page.page + "\"\n";
+    script += "expect rows " + frame + " 0\n" +
+        "row " + frame + " \"" + page.field + "=ORDERS\"\n" +
+        "expect dialog error \"Host Error\" \"" + hostError + "\"\n" +
+        "expect no-edit\n" +
+        "press " + page.emptyButton + "\n" +
+        "expect dialog stop \"Current Operation Canceled\" \"" +
+        (junk ? "Couldn't open table " : "Couldn't find table ") + table + "\"\n" +
+        page.routine + "\n" +
+        "expect dialog stop \"" + page.caption + "\" \"Couldn't open pointer to " + table + "\"\n" +
+        "expect no-dialog\n";
+    runScriptCase(project, page.name, script);
+    if (junk)
+        EXPECT_EQ(readText(project.file(file)), before);
+    else
+        EXPECT_FALSE(std::filesystem::exists(project.file(file)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    RequestTables, MainWindowRefusesToOpen,
-    ::testing::Values(BrokenRequestTable{"MasterMissing", "PRJ$DMMY.DB", false, "no such table"},
-                      BrokenRequestTable{"MethodsMissing", "PRJ$METH.DB", false, "no such table"},
-                      BrokenRequestTable{"ExclusionsJunk", "PRJ$EXCL.DB", true, "not a table file"},
-                      BrokenRequestTable{"PropertiesJunk", "PRJ$PROP.DB", true,
-                                         "not a table file"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RequestTables, MainWindowWithBrokenRequestTable,
+    ::testing::Combine(
+        ::testing::Values(
+            RequestPage{"Exclusions", "PRJ$EXCL", "", "#Page1.boxCatalog.SYS_EXCL",
+                        "Aliases to Exclude", "boxCatalog.btnProperties",
+                        "check boxCatalog.btnAliasesGet\npress boxCatalog.btnDoIt",
+                        "Getting Aliases Canceled"},
+            RequestPage{"Methods", "PRJ$METH", "Replace &Methods",
+                        "#Page2.boxMethodReplace.PRJ_METH", "Source Form",
+                        "boxMethodReplace.btnEmpty", "press boxMethodReplace.btnDoIt",
+                        "Current Operation Canceled"},
+            RequestPage{"Properties", "PRJ$PROP", "Modify &Properties",
+                        "#Page3.boxObjPropChange.PRJ_PROP", "Target Form",
+                        "boxObjPropChange.btnProperties", "press boxObjPropChange.btnDoIt",
+                        "Current Operation Canceled"}),
+        ::testing::Values(Breakage::Missing, Breakage::Junk)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) +
+            (std::get<1>(info.param) == Breakage::Junk ? "Junk" : "Missing");
+    });
+
+// Without the master table the main window opens on no master record: the
+// request frames show nothing and refuse typing, and the pages' routines,
+// which read the request tables themselves, still work.
+TEST(MainWindowWithoutMasterTable, OpensAndRefusesTypingIntoTheRequestFrames)
+{
+    InstalledProject project;
+    deleteFile(project, "PRJ$DMMY.DB");
+    runScriptCase(project, "MasterMissing",
+                  "open :PROJECT:CORV&APP\n"
+                  "expect shown CORV&APP\n"
+                  "expect value Dummy_Key \"\"\n"
+                  "expect rows SYS_EXCL 0\n"
+                  "row SYS_EXCL \"Aliases to Exclude=ORDERS\"\n"
+                  "expect dialog error \"Host Error\" \"\\\"#Page1.boxCatalog.SYS_EXCL\\\": table "
+                  "PRJ$EXCL cannot be shown: master table PRJ$DMMY: " +
+                      project.file("PRJ$DMMY.DB") +
+                      ": no such table\"\n"
+                      "press boxCatalog.btnProperties\n"
+                      "menu \"Replace &Methods\"\n"
+                      "press boxMethodReplace.btnDoIt\n"
+                      "expect no-dialog\n");
+}
 
 } // namespace
 } // namespace corvane

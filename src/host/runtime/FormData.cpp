@@ -58,12 +58,25 @@ bool hasField(const TCursor &cursor, const std::string &field)
                        [&](const std::string &name) { return upper(name) == upper(field); });
 }
 
-bool openTable(TCursor &cursor, const std::string &name, std::string &error)
+// Opens the cursor on the table and checks that the table has every field
+// the form shows of it: "" when it has, else why not (the cursor closed).
+std::string openShown(TCursor &cursor, const std::string &location,
+                      const std::vector<std::string> &fields)
 {
-    if (cursor.open(name))
-        return true;
-    error = "table " + name + ": " + lastError();
-    return false;
+    if (!cursor.open(location))
+        return lastError();
+    for (const std::string &field : fields)
+        if (!hasField(cursor, field)) {
+            std::string why = cursor.tablePath() + ": no field \"" + field + "\"";
+            cursor.close();
+            return why;
+        }
+    return {};
+}
+
+std::string cannotShow(const std::string &table, const std::string &problem)
+{
+    return "table " + table + " cannot be shown: " + problem;
 }
 
 // Why the value cannot go into the field of the cursor's table; "" when it
@@ -127,17 +140,21 @@ std::string tableKey(std::string_view name)
 
 struct FormData::Master {
     std::string table;
+    std::string location;            // as the cursor opens it
     TCursor cursor;
+    std::vector<std::string> fields; // those the form's fields show
+    std::string problem;             // why the table cannot be shown; "" when it can
     std::optional<Pending> pending;
 
-    bool hasRecord() const { return cursor.nRecords() > 0; }
+    bool hasRecord() const { return problem.empty() && cursor.nRecords() > 0; }
 };
 
 struct FormData::Frame {
     int id = -1;
     std::string table;    // as the form names it
-    std::string location; // as the cursor opened it
+    std::string location; // as the cursor opens it
     TCursor cursor;
+    std::string problem;  // why the table cannot be shown; "" when it can
     std::vector<int> columnIds;
     std::vector<std::string> fields;
     bool onMaster = false;             // shows the master table itself
@@ -158,8 +175,7 @@ bool FormData::open(const FormDocument &document, const std::string &formDirecto
     if (!model.master.empty()) {
         m_master = std::make_unique<Master>();
         m_master->table = model.master;
-        if (!openTable(m_master->cursor, tableLocation(model.master, formDirectory), error))
-            return false;
+        m_master->location = tableLocation(model.master, formDirectory);
     }
     for (int id : document.walk()) {
         const FormObject &object = document.object(id);
@@ -172,12 +188,8 @@ bool FormData::open(const FormDocument &document, const std::string &formDirecto
                         "\" but the form has no master table";
                 return false;
             }
-            if (!hasField(m_master->cursor, field)) {
-                error = "\"" + document.path(id) + "\": table " + m_master->table +
-                        " has no field \"" + field + "\"";
-                return false;
-            }
             m_masterFields[id] = field;
+            m_master->fields.push_back(field);
         }
         if (object.objectClass != "TableFrame")
             continue;
@@ -189,17 +201,10 @@ bool FormData::open(const FormDocument &document, const std::string &formDirecto
             return false;
         }
         frame->location = tableLocation(frame->table, formDirectory);
-        if (!openTable(frame->cursor, frame->location, error))
-            return false;
         for (int column : object.children) {
             const std::string columnField = document.property(column, "field");
             if (document.object(column).objectClass != "Field" || columnField.empty())
                 continue;
-            if (!hasField(frame->cursor, columnField)) {
-                error = "\"" + document.path(column) + "\": table " + frame->table +
-                        " has no field \"" + columnField + "\"";
-                return false;
-            }
             frame->columnIds.push_back(column);
             frame->fields.push_back(columnField);
         }
@@ -213,9 +218,10 @@ bool FormData::open(const FormDocument &document, const std::string &formDirecto
             m_columns[frame->columnIds[i]] = {frame.get(), int(i)};
         m_frames.push_back(std::move(frame));
     }
+    if (m_master)
+        m_master->problem = openShown(m_master->cursor, m_master->location, m_master->fields);
     for (auto &frame : m_frames)
-        if (!refresh(*frame, error))
-            return false;
+        openFrame(*frame);
     return true;
 }
 
@@ -274,6 +280,10 @@ bool FormData::post(std::string &error)
 bool FormData::setValue(int objectId, std::string_view value, std::string &error)
 {
     if (auto it = m_masterFields.find(objectId); it != m_masterFields.end()) {
+        if (!canShowMaster()) {
+            error = cannotShow(m_master->table, m_master->problem);
+            return false;
+        }
         if (!m_master->hasRecord()) {
             error = "table " + m_master->table + " has no record to change";
             return false;
@@ -293,6 +303,10 @@ bool FormData::setValue(int objectId, std::string_view value, std::string &error
         return false;
     }
     Frame &frame = *it->second.first;
+    if (!canShow(frame)) {
+        error = cannotShow(frame.table, frame.problem);
+        return false;
+    }
     const std::string &field = frame.fields[it->second.second];
     if (std::string why = misfit(frame.cursor, field, std::string(value)); !why.empty()) {
         error = "table " + frame.table + ": " + why;
@@ -313,13 +327,16 @@ bool FormData::setValue(int objectId, std::string_view value, std::string &error
 bool FormData::typeRow(int frameId, const std::vector<std::pair<std::string, std::string>> &values,
                        std::string &error)
 {
-    auto it = std::find_if(m_frames.begin(), m_frames.end(),
-                           [&](const auto &frame) { return frame->id == frameId; });
-    if (it == m_frames.end()) {
+    Frame *found = findFrame(frameId);
+    if (!found) {
         error = "not a table frame";
         return false;
     }
-    Frame &frame = **it;
+    Frame &frame = *found;
+    if (!canShow(frame)) {
+        error = cannotShow(frame.table, frame.problem);
+        return false;
+    }
     FrameRow row{0, std::vector<std::string>(frame.fields.size())};
     Pending change;
     for (const auto &[field, value] : values) {
@@ -383,6 +400,10 @@ bool FormData::moveToRecord(int frameId, const TCursor &cursor, std::string &err
     for (const auto &frame : m_frames) {
         if (frame->id != frameId)
             continue;
+        if (!canShow(*frame)) {
+            error = cannotShow(frame->table, frame->problem);
+            return false;
+        }
         if (!sameFile(cursor.tablePath(), frame->cursor.tablePath())) {
             error = "the cursor is not on the table frame's table " + frame->table;
             return false;
@@ -411,6 +432,41 @@ bool FormData::frameRecord(int frameId, std::string &table, long &recNo) const
         return true;
     }
     return false;
+}
+
+std::string FormData::tableProblem(int objectId) const
+{
+    if (m_masterFields.contains(objectId))
+        return m_master->problem.empty() ? std::string()
+                                         : cannotShow(m_master->table, m_master->problem);
+    const Frame *frame = findFrame(objectId);
+    if (auto it = m_columns.find(objectId); it != m_columns.end())
+        frame = it->second.first;
+    if (!frame || frame->problem.empty())
+        return {};
+    return cannotShow(frame->table, frame->problem);
+}
+
+bool FormData::hasTableProblems() const
+{
+    return (m_master && !m_master->problem.empty()) ||
+           std::any_of(m_frames.begin(), m_frames.end(),
+                       [](const auto &frame) { return !frame->problem.empty(); });
+}
+
+bool FormData::pickUpTables()
+{
+    bool picked = false;
+    if (m_master && !m_master->problem.empty()) {
+        m_master->problem = openShown(m_master->cursor, m_master->location, m_master->fields);
+        picked = m_master->problem.empty();
+    }
+    for (auto &frame : m_frames)
+        if (!frame->problem.empty()) {
+            openFrame(*frame);
+            picked = picked || frame->problem.empty();
+        }
+    return picked;
 }
 
 std::vector<int> FormData::boundObjects() const
@@ -456,6 +512,51 @@ std::vector<int> FormData::reread()
     return changed;
 }
 
+FormData::Frame *FormData::findFrame(int frameId) const
+{
+    auto it = std::find_if(m_frames.begin(), m_frames.end(),
+                           [&](const auto &frame) { return frame->id == frameId; });
+    return it == m_frames.end() ? nullptr : it->get();
+}
+
+void FormData::openFrame(Frame &frame)
+{
+    // The master's frame and its details show nothing without its record.
+    const bool onMasterRecord = frame.onMaster || !frame.link.empty();
+    std::string problem;
+    if (onMasterRecord && !m_master->problem.empty())
+        problem = frame.onMaster ? m_master->problem
+                                 : "master table " + m_master->table + ": " + m_master->problem;
+    else
+        problem = openShown(frame.cursor, frame.location, frame.fields);
+    frame.problem.clear();
+    if (problem.empty() && refresh(frame, problem))
+        return;
+    dropTable(frame, problem);
+}
+
+void FormData::dropTable(Frame &frame, const std::string &problem)
+{
+    frame.problem = problem;
+    frame.cursor.close();
+    frame.rows.clear();
+    frame.current = -1;
+}
+
+bool FormData::canShow(Frame &frame)
+{
+    if (!frame.problem.empty())
+        pickUpTables();
+    return frame.problem.empty();
+}
+
+bool FormData::canShowMaster()
+{
+    if (!m_master->problem.empty())
+        pickUpTables();
+    return m_master->problem.empty();
+}
+
 bool FormData::postFrame(Frame &frame, std::string &error)
 {
     if (!frame.pending)
@@ -493,6 +594,8 @@ bool FormData::postMaster(std::string &error)
 
 bool FormData::refresh(Frame &frame, std::string &error)
 {
+    if (!frame.problem.empty())
+        return true; // it shows no rows
     try {
         const long shownRecNo =
             frame.current >= 0 ? frame.rows[frame.current].recNo : 0;

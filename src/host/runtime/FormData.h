@@ -24,6 +24,11 @@ std::string tableKey(std::string_view name);
 // its table that are linked to the master record. Changes the user types
 // stay in the form (edit mode) until they are posted: by post(), or by
 // leaving the record. Nothing holds a table open for writing meanwhile.
+//
+// A table that cannot be shown (missing, not a table file, lacking a field
+// the form shows) does not keep the form from running: its frame shows no
+// rows, a master without its table has no record, and changing them is
+// refused with the reason (tableProblem). pickUpTables tries them again.
 class FormData {
 public:
     FormData();
@@ -33,7 +38,8 @@ public:
 
     // Opens the tables of the data model and of the table frames. Table
     // names without an alias are files in the form file's directory. False
-    // with the reason in `error`.
+    // with the reason in `error` when the form's design binds what cannot
+    // be bound (a field without a master table, a frame naming no table).
     bool open(const FormDocument &document, const std::string &formDirectory, std::string &error);
 
     bool isFrame(int objectId) const;
@@ -68,6 +74,15 @@ public:
     // what was written into its table meanwhile (a handler's cursor, another
     // program). The ids of the frames whose rows changed.
     std::vector<int> reread();
+    // Why the table that the object (a table frame, a column of one, a field
+    // of the master record) shows cannot be shown: the table's file and the
+    // reason; "" when it can.
+    std::string tableProblem(int objectId) const;
+    bool hasTableProblems() const;
+    // Opens again every table that could not be shown; true when one of
+    // them now is (its frames then show its records). Changing a field or a
+    // frame whose table could not be shown tries this first.
+    bool pickUpTables();
     // The objects whose shown value changed with the last change of record.
     std::vector<int> boundObjects() const;
     std::vector<int> frames() const;
@@ -76,6 +91,13 @@ public:
     struct Master;
 
 private:
+    Frame *findFrame(int frameId) const;
+    // Opens the frame's table and reads its rows; a table that cannot be
+    // shown leaves the frame without rows, with the reason.
+    void openFrame(Frame &frame);
+    void dropTable(Frame &frame, const std::string &problem);
+    bool canShow(Frame &frame);
+    bool canShowMaster();
     bool postFrame(Frame &frame, std::string &error);
     bool postMaster(std::string &error);
     bool refresh(Frame &frame, std::string &error);

@@ -84,6 +84,15 @@ bool isGone(const std::shared_ptr<FormInstance> &form)
 
 } // namespace
 
+void pickUpTables(const std::shared_ptr<FormInstance> &form)
+{
+    FormData &data = *form->running->data;
+    if (!data.hasTableProblems())
+        return;
+    DataChange change(form);
+    data.pickUpTables();
+}
+
 RunningForm &runningForm(const std::shared_ptr<FormInstance> &form)
 {
     if (!form || !form->running || form->running->closed)

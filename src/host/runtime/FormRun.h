@@ -22,6 +22,10 @@ bool showRunningForm(const std::shared_ptr<FormInstance> &form);
 // gets setFocus; setFocus alone when it is the active form already.
 void activate(const std::shared_ptr<FormInstance> &form);
 
+// Opens again the form's tables that could not be shown (FormData), and
+// tells the front ends what they show now.
+void pickUpTables(const std::shared_ptr<FormInstance> &form);
+
 // The running state of the handle's form; raises a host error when the form
 // does not run.
 RunningForm &runningForm(const std::shared_ptr<FormInstance> &form);

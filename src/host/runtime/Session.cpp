@@ -62,12 +62,14 @@ std::string unreachable(const FormInstance &form, int objectId)
     return {};
 }
 
-// Handlers may have written into tables that table frames show.
+// Handlers may have written into tables that table frames show, and a table
+// that could not be shown may be back.
 void rereadFrames()
 {
     for (const auto &form : FormRegistry::instance().forms()) {
         if (!form->running || form->running->closed || !form->running->data)
             continue;
+        pickUpTables(form);
         for (int frame : form->running->data->reread())
             notify(Change::Kind::Rows, Form(form), frame);
     }
@@ -96,6 +98,22 @@ ActionResult userAction(const Form &handle, int objectId,
     }
     rereadFrames();
     return result;
+}
+
+// Typing into a field or a table frame whose table cannot be shown is
+// refused with a host error box; true when it was. The table is tried again
+// first: it may be back.
+bool refusedForItsTable(const std::shared_ptr<FormInstance> &form, int objectId)
+{
+    const FormData &data = *form->running->data;
+    if (data.tableProblem(objectId).empty())
+        return false;
+    pickUpTables(form);
+    const std::string problem = data.tableProblem(objectId);
+    if (problem.empty())
+        return false;
+    showHostError(describe(*form, objectId) + ": " + problem);
+    return true;
 }
 
 ActionResult requireClass(const FormInstance &form, int objectId, std::string_view objectClass)
@@ -259,6 +277,8 @@ ActionResult Session::typeValue(const Form &form, int objectId, std::string_view
                                         " is a check box: check or uncheck it");
         if (instance->document.property(objectId, "readOnly") == "true")
             return ActionResult::failed(describe(*instance, objectId) + " is read-only");
+        if (refusedForItsTable(instance, objectId))
+            return ActionResult{};
         changeValue(instance, objectId, text);
         return ActionResult{};
     });
@@ -270,6 +290,8 @@ ActionResult Session::typeRow(const Form &form, int frameId,
     return userAction(form, frameId, [&](const auto &instance) {
         if (ActionResult isFrame = requireClass(*instance, frameId, "TableFrame"); !isFrame.ok)
             return isFrame;
+        if (refusedForItsTable(instance, frameId))
+            return ActionResult{};
         DataChange change(instance);
         std::string error;
         if (!instance->running->data->typeRow(frameId, values, error))

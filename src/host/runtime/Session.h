@@ -114,7 +114,9 @@ public:
     ActionResult setChecked(const Form &form, int objectId, bool checked);
     // The user types the whole value into a field (newValue follows). In a
     // table frame's column it changes the current row (a new row when the
-    // frame has none) and the form enters edit mode.
+    // frame has none) and the form enters edit mode. Typing into a field or
+    // a frame whose table cannot be shown (FormData::tableProblem) changes
+    // nothing: the host shows its error box with the table's file and why.
     ActionResult typeValue(const Form &form, int objectId, std::string_view text);
     // The user types a new row at the end of a table frame: field name and
     // value pairs; the master's link values are filled in. The previous

@@ -1,11 +1,26 @@
 #include "ScriptFixture.h"
 
+#include "tables/TableFileCache.h"
+
+#include "host/HostError.h"
+#include "host/Tables.h"
+
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace host::test {
 
 namespace {
+
+// A new file renamed over the table, as a copy would, once the process has
+// let go of the table.
+void writeJunk(const std::string &path)
+{
+    ASSERT_TRUE(tables::TableFileCache::instance().release(path)) << lastError();
+    std::ofstream(path + ".junk", std::ios::trunc) << "this is not a table\n";
+    std::filesystem::rename(path + ".junk", path);
+}
 
 struct ScriptCase {
     const char *name;
@@ -261,11 +276,52 @@ const ScriptCase cases[] = {
      "open EVENTS\n"
      "expect value boxMain.fldMsg \"Busy\"\n",
      "script:2: value of boxMain.fldMsg: expected \"Busy\", saw \"Ready\""},
-    {"MissingTableKeepsTheFormFromOpening",
-     "open EVENTS\n",
-     "script:1: cannot open \"EVENTS\": EVENTS.FSL: table ",
-     {}, "EVENTTEST", false,
+    // A table that cannot be shown leaves its frame without rows; typing
+    // into it is refused with a host error, and the rest of the form works.
+    {"MissingDetailTableShowsNoRowsAndRefusesTyping",
+     "open EVENTS\n"
+     "expect shown EVENTS\n"
+     "expect rows LINES 0\n"
+     "row LINES \"Item=Washer\"\n"
+     "expect dialog error \"Host Error\" \"\\\"#Page1.boxMain.LINES\\\": table LINES cannot be shown: ${DIR}/LINES.DB: no such table\"\n"
+     "expect no-edit\n"
+     "expect no-file ${DIR}/LINES.DB\n"
+     "select ORDERS 2\n"
+     "expect value fldOrder \"B2\"\n",
+     "", {}, "EVENTTEST", false,
      [](const std::string &dir) { std::filesystem::remove(dir + "/LINES.DB"); }},
+    {"JunkDetailTableShowsNoRowsAndRefusesTyping",
+     "open EVENTS\n"
+     "expect rows LINES 0\n"
+     "type LINES.Item \"Washer\"\n"
+     "expect dialog error \"Host Error\" \"\\\"#Page1.boxMain.LINES.Item\\\": table LINES cannot be shown: ${DIR}/LINES.DB: not a table file\"\n"
+     "expect no-edit\n",
+     "", {}, "EVENTTEST", false,
+     [](const std::string &dir) { writeJunk(dir + "/LINES.DB"); }},
+    {"DetailTableWithoutAShownFieldShowsNoRows",
+     "open EVENTS\n"
+     "expect rows LINES 0\n"
+     "row LINES \"Item=Washer\"\n"
+     "expect dialog error \"Host Error\" \"\\\"#Page1.boxMain.LINES\\\": table LINES cannot be shown: ${DIR}/LINES.DB: no field \\\"Qty\\\"\"\n"
+     "expect records ${DIR}/LINES.DB 0\n",
+     "", {}, "EVENTTEST", false,
+     [](const std::string &dir) {
+         std::filesystem::remove(dir + "/LINES.DB");
+         create(dir + "/LINES.DB").with("Order No", "A4").with("Item", "A10").endCreate();
+     }},
+    // Without the master's table there is no master record: its fields and
+    // its details show nothing and refuse typing.
+    {"MissingMasterTableLeavesTheFormWithoutARecord",
+     "open EVENTS\n"
+     "expect value fldOrder \"\"\n"
+     "expect rows ORDERS 0\n"
+     "expect rows LINES 0\n"
+     "row LINES \"Item=Washer\"\n"
+     "expect dialog error \"Host Error\" \"\\\"#Page1.boxMain.LINES\\\": table LINES cannot be shown: master table ORDERS: ${DIR}/ORDERS.DB: no such table\"\n"
+     "expect records ${DIR}/LINES.DB 2\n"
+     "expect no-edit\n",
+     "", {}, "EVENTTEST", false,
+     [](const std::string &dir) { std::filesystem::remove(dir + "/ORDERS.DB"); }},
     {"UnknownActionFails", "opne EVENTS\n", "script:1: unknown action \"opne\""},
     {"UnclosedQuoteFails", "open EVENTS\nexpect value fldLog \"open\n", "script:2: a quote is not closed"},
 };
