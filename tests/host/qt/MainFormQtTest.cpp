@@ -1,5 +1,6 @@
 #include "QtFormFixture.h"
 
+#include "qt/ArrayViewDialog.h"
 #include "qt/FieldView.h"
 #include "qt/FormSubWindow.h"
 #include "qt/FormWindow.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -154,6 +156,39 @@ TEST_F(MainFormQt, CheckedBoxAndDoItRunTheCatalog)
     TCursor aliases;
     ASSERT_TRUE(aliases.open(":PROJECT:SYS$ALSS"));
     EXPECT_TRUE(aliases.locate("DBName", "APP01"));
+}
+
+// The run waits in each review until the user closes it; the page says
+// meanwhile which action it is in.
+TEST_F(MainFormQt, ReviewsWaitInTheirViewsUntilClosed)
+{
+    AliasConfig::instance().setOverride("APP01", m_dir);
+    for (const char *box : {"btnAliasesGet", "btnAliasesReview", "btnTblsGet", "btnTblsReview"})
+        click(box);
+    QString messageDuringList;
+    m_answerer->expect("the aliases list", [&](QWidget *window) {
+        auto *view = qobject_cast<ArrayViewDialog *>(window);
+        ASSERT_NE(view, nullptr) << window->windowTitle().toStdString();
+        EXPECT_EQ(view->windowTitle(), "Aliases Recorded for System");
+        ASSERT_EQ(view->list()->count(), 1);
+        EXPECT_EQ(view->list()->item(0)->text(), "APP01");
+        messageDuringList = message("boxCatalog");
+        QTest::keyClick(view, Qt::Key_Escape);
+    });
+    QString messageDuringTable;
+    m_answerer->expect("the tables catalogue", [&](QWidget *window) {
+        auto *view = qobject_cast<TableViewDialog *>(window);
+        ASSERT_NE(view, nullptr) << window->windowTitle().toStdString();
+        EXPECT_EQ(view->windowTitle(), ":PROJECT:SYS$TBLS");
+        messageDuringTable = message("boxCatalog");
+        view->reject();
+    });
+    click("boxCatalog.btnDoIt");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_answerer->isDone(); }));
+    EXPECT_EQ(messageDuringList, "Aliases Verification");
+    EXPECT_EQ(messageDuringTable, "Reviewing Tables");
+    EXPECT_EQ(message("boxCatalog"), "Finished processing this run.");
+    EXPECT_FALSE(widget<FieldView>(m_main, "btnTblsReview")->checkBox()->isChecked());
 }
 
 TEST_F(MainFormQt, InterlockMessageShowsInItsColour)
