@@ -73,8 +73,12 @@ void HostWindow::createMenus()
     m_fileMenu->addAction(m_exit);
 
     m_windowMenu = new QMenu(tr("&Window"), this);
-    m_windowMenu->menuAction()->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
     m_windowMenu->menuAction()->setStatusTip(tr("The open windows"));
+    // The speedbar's button has an icon; a menu bar would show the icon
+    // instead of the text.
+    m_windows = new QAction(style()->standardIcon(QStyle::SP_TitleBarNormalButton), tr("&Window"),
+                            this);
+    m_windows->setStatusTip(m_windowMenu->menuAction()->statusTip());
     connect(m_windowMenu, &QMenu::aboutToShow, this, &HostWindow::fillWindowMenu);
     fillWindowMenu();
 
@@ -92,10 +96,11 @@ void HostWindow::createSpeedBar()
     m_speedBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_speedBar->addAction(m_openForm);
     m_speedBar->addAction(m_openTable);
-    m_speedBar->addAction(m_windowMenu->menuAction());
-    if (auto *button = qobject_cast<QToolButton *>(
-            m_speedBar->widgetForAction(m_windowMenu->menuAction())))
+    m_speedBar->addAction(m_windows);
+    if (auto *button = qobject_cast<QToolButton *>(m_speedBar->widgetForAction(m_windows))) {
+        button->setMenu(m_windowMenu);
         button->setPopupMode(QToolButton::InstantPopup);
+    }
     m_speedBar->addSeparator();
     m_speedBar->addAction(m_about);
     m_speedBar->addAction(m_exit);

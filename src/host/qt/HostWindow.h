@@ -53,6 +53,7 @@ public:
     QAction *exitAction() const { return m_exit; }
     QAction *aboutAction() const { return m_about; }
     QMenu *windowMenu() const { return m_windowMenu; }
+    QAction *windowsAction() const { return m_windows; } // the speedbar's button of windowMenu
 
 signals:
     void openFormRequested(const QString &file);
@@ -78,6 +79,7 @@ private:
     QAction *m_closeForm = nullptr;
     QAction *m_exit = nullptr;
     QAction *m_about = nullptr;
+    QAction *m_windows = nullptr;
     QAction *m_cascade = nullptr;
     QAction *m_tile = nullptr;
     bool m_hostMenuShown = true;

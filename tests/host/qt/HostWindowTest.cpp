@@ -12,6 +12,7 @@
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -41,12 +42,19 @@ TEST_F(HostWindowTest, HasItsOwnNameMenusAndSpeedBar)
 {
     EXPECT_EQ(m_window.windowTitle(), "Corvane Host");
     EXPECT_EQ(entryTexts(m_window.menuBar()), QStringList({"&File", "&Window", "&Help"}));
+    // An icon would take the place of the entry's text.
+    for (const QAction *entry : m_window.menuBar()->actions())
+        EXPECT_TRUE(entry->icon().isNull()) << entry->text().toStdString();
     // The speedbar offers the menu bar's commands.
     for (QAction *command : {m_window.openFormAction(), m_window.openTableAction(),
                              m_window.exitAction(), m_window.aboutAction(),
-                             m_window.windowMenu()->menuAction()})
+                             m_window.windowsAction()})
         EXPECT_TRUE(m_window.speedBar()->actions().contains(command))
             << command->text().toStdString();
+    auto *windows =
+        qobject_cast<QToolButton *>(m_window.speedBar()->widgetForAction(m_window.windowsAction()));
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(windows->menu(), m_window.windowMenu());
     EXPECT_TRUE(m_window.speedBar()->isVisible());
 }
 

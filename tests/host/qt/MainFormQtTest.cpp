@@ -275,6 +275,7 @@ TEST_F(MainFormQt, ParadoxMenuGivesTheHostMenuBack)
     EXPECT_TRUE(m_frontEnd->window().isHostMenuShown());
     EXPECT_TRUE(m_frontEnd->window().speedBar()->isVisible());
     EXPECT_NE(m_frontEnd->subWindow(m_main), nullptr);
+    saveScreenshot("host-menu");
 }
 
 TEST_F(MainFormQt, SpeedbarChoicesActOnTheRealWindow)
