@@ -68,7 +68,7 @@ bool BoxCatalog::sysAliasesReview()
 bool BoxCatalog::sysFileTypeGet(std::string_view csFileSpec, std::string_view csTblSys,
                                 std::string_view csTblWrk)
 {
-    if (host::isFile(std::string(csTblSys) + ".DB")) {
+    if (host::isFile(tableFile(csTblSys))) {
         host::TCursor tcSys;
         if (!tcSys.open(csTblSys)) {
             m_main.msgCanceled("Couldn't open pointer for table " + std::string(csTblSys));
@@ -94,8 +94,8 @@ bool BoxCatalog::sysFileTypeUpdate(std::string_view csFileSpec, std::string_view
     if (!m_main.vbAliasesCurrent && !sysArrayLoad("Aliases"))
         return false;
 
-    const std::string sysFile = std::string(csTblSys) + ".DB";
-    const std::string wrkFile = std::string(csTblWrk) + ".DB";
+    const std::string sysFile = tableFile(csTblSys);
+    const std::string wrkFile = tableFile(csTblWrk);
     for (const std::string &aliasPath : m_main.vaAliases) {
         host::enumDataBaseTables(csTblWrk, aliasPath, csFileSpec);
         if (!host::isFile(sysFile) && !host::copy(wrkFile, sysFile)) {
@@ -142,7 +142,7 @@ bool BoxCatalog::sysArrayLoad(std::string_view csSysArray)
     host::Array<std::string> &list = aliases ? m_main.vaAliases : m_main.vaForms;
 
     list.empty();
-    if (!host::isFile(table + ".DB")) {
+    if (!host::isFile(tableFile(table))) {
         m_main.msgCanceled("Couldn't find table " + table + ".DB Use catalog to create the table.");
         return false;
     }

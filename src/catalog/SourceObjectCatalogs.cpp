@@ -62,7 +62,7 @@ bool BoxCatalog::sysItemTypeGet(std::string_view csItemType)
         m_main.msgCanceled("Dont't know system item type " + std::string(csItemType));
         return false;
     }
-    const std::string catalogFile = std::string(type->catalogTable) + ".DB";
+    const std::string catalogFile = tableFile(type->catalogTable);
     if (host::isFile(catalogFile)) {
         if (!m_main.tblEmpty(type->catalogTable))
             return false;
@@ -85,7 +85,7 @@ bool BoxCatalog::sysItemTypeUpdate(std::string_view csItemType)
         m_main.msgCanceled("Dont't know system item type " + std::string(csItemType));
         return false;
     }
-    if (!host::isFile(std::string(type->catalogTable) + ".DB")) {
+    if (!host::isFile(tableFile(type->catalogTable))) {
         m_main.msgCanceled("Couldn't find table " + std::string(type->catalogTable) +
                            ".DB Use Components Catalog to create first.");
         return false;
@@ -103,7 +103,7 @@ bool BoxCatalog::sysItemTypeUpdate(std::string_view csItemType)
             !sysItemTypePut(csItemType, type->catalogTable, type->workTable, long(i)))
             return false;
     }
-    const std::string workFile = std::string(type->workTable) + ".DB";
+    const std::string workFile = tableFile(type->workTable);
     if (host::isFile(workFile))
         host::FileSystem().deleteFile(workFile);
     return true;

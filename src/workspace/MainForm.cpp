@@ -1,20 +1,13 @@
 #include "workspace/MainForm.h"
 
+#include "workspace/TableNames.h"
+
 #include "host/Dialogs.h"
 #include "host/Tables.h"
 
 #include <string>
 
 namespace corvane {
-
-namespace {
-
-std::string tableFile(std::string_view table)
-{
-    return std::string(table) + ".DB";
-}
-
-} // namespace
 
 MainForm::MainForm(host::Form self)
     : m_self(std::move(self))

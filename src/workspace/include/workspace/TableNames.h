@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace corvane {
@@ -22,5 +23,11 @@ inline constexpr std::string_view csRTLConstants = ":PROJECT:RTL$CONT";
 inline constexpr std::string_view csRTLClasses = ":PROJECT:RTL$CLAS";
 inline constexpr std::string_view csUIClasses = ":PROJECT:RTL$UICL";
 inline constexpr std::string_view csSysFonts = ":PROJECT:RTL$FONT";
+
+// The file of a table named in alias notation: the name followed by ".DB".
+inline std::string tableFile(std::string_view table)
+{
+    return std::string(table) + ".DB";
+}
 
 } // namespace corvane
