@@ -11,7 +11,6 @@ namespace {
 const AliasFile roCustomers = {"RO", kCustomers};
 const AliasFile roInvoices = {"RO", kInvoices};
 const AliasFile roOrders = {"RO", kOrders};
-const AliasFile appCustomers = {"APP", kCustomers};
 
 // Run without root's override of file permissions (see CMakeLists.txt).
 class MethodReplaceReadOnly : public ::testing::TestWithParam<MethodScenario> {};

@@ -8,19 +8,6 @@ namespace corvane::test {
 
 namespace {
 
-const std::string orders = ":APP:ORDERS.FSL";
-const std::string customers = ":APP:CUSTOMERS.FSL";
-const std::string invoices = ":APP:INVOICES.FSL";
-const std::string ambig = ":APP:AMBIG.FSL";
-const std::string damaged = ":APP:BROKEN.FSL";
-const std::string missing = ":APP:NOSUCH.FSL";
-
-const AliasFile appOrders = {"APP", kOrders};
-const AliasFile appCustomers = {"APP", kCustomers};
-const AliasFile appInvoices = {"APP", kInvoices};
-const AliasFile appAmbig = {"APP", kAmbig};
-const AliasFile appDamaged = {"APP", kDamaged};
-
 const PropRow customersQtyToAmount = {customers, "fldQty", "Name", "fldAmount"};
 
 class PropChange : public ::testing::TestWithParam<PropScenario> {};
