@@ -69,6 +69,25 @@ const ScriptCase fileCases[] = {
      "expect unchecked btnAliasesGet\n"
      "expect checked btnTblsGet\n"
      "expect value boxCatalog.fldCtlgMsg \"Getting Tables\"\n"},
+    // SYS$FRMS of another table's layout takes none of the listed files: each
+    // alias is reported, and the action still counts as done.
+    {"RecordsThatCannotBeAddedAreReportedAndTheRunGoesOn",
+     "check btnAliasesGet\n"
+     "check btnFormsUpdate\n"
+     "check btnFormsReview\n"
+     "press boxCatalog.btnDoIt\n"
+     "expect dialog stop \"Updating Forms Canceled\" \"Couldn't add data from :PROJECT:WRK$FRMS to :PROJECT:SYS$FRMS\"\n"
+     "expect dialog stop \"Updating Forms Canceled\" \"Couldn't add data from :PROJECT:WRK$FRMS to :PROJECT:SYS$FRMS\"\n"
+     "expect tableview :PROJECT:SYS$FRMS\n"
+     "expect no-dialog\n"
+     "expect unchecked btnFormsUpdate\n"
+     "expect unchecked btnFormsReview\n"
+     "expect value boxCatalog.fldCtlgMsg \"Finished processing this run.\"\n"
+     "expect records :PROJECT:SYS$FRMS 5\n"
+     "expect no-file project/WRK$FRMS.DB\n",
+     [](CatalogFixture &f) {
+         std::filesystem::copy_file(f.projectFile("TIP$BOOK.DB"), f.projectFile("SYS$FRMS.DB"));
+     }},
     {"ReviewOfMissingFormsCatalogueStops",
      "check btnFormsReview\n"
      "press boxCatalog.btnDoIt\n"

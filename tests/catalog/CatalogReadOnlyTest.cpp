@@ -1,0 +1,58 @@
+#include "CatalogFixture.h"
+
+#include "fixture/PageFixture.h"
+
+#include "tables/TableFileCache.h"
+
+#include <filesystem>
+
+namespace corvane::test {
+
+// The fixture's table of script cases is used by the other catalog tests.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CatalogScript);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using CatalogReadOnly = CatalogFixture;
+
+// Runs without root's override of file permissions (see CMakeLists.txt).
+// A catalogue that cannot be edited is reported for every form, and the
+// action still counts as done: the run goes on with the next one.
+TEST_F(CatalogReadOnly, CatalogueThatCannotBeEditedIsReportedPerFormAndTheRunGoesOn)
+{
+    ASSERT_FALSE(writesIntoReadOnlyDirectories())
+        << "this process still writes into read-only files; run it without cap_dac_override";
+    generate(smallApp());
+    runScript("open :PROJECT:CORV&APP\n"
+              "check btnAliasesGet\n"
+              "check btnFormsGet\n"
+              "check btnFrmsSrcGet\n"
+              "press boxCatalog.btnDoIt\n"
+              "expect no-dialog\n"
+              "expect records :PROJECT:SYS$CODE ${METHODS}\n");
+    // The file is opened afresh after the change of its mode.
+    host::tables::TableFileCache::instance().releaseIdle();
+    fs::permissions(projectFile("SYS$CODE.DB"), fs::perms::owner_read | fs::perms::group_read);
+
+    std::string script = "open :PROJECT:CORV&APP\n"
+                         "check btnFrmsSrcUpdate\n"
+                         "check btnObjsGet\n"
+                         "press boxCatalog.btnDoIt\n";
+    for (std::size_t i = 0; i < forms().size(); ++i)
+        script += "expect dialog stop \"Updating Source Canceled\" "
+                  "\"Couldn't edit table :PROJECT:SYS$CODE\"\n";
+    script += "expect no-dialog\n"
+              "expect unchecked btnFrmsSrcUpdate\n"
+              "expect unchecked btnObjsGet\n"
+              "expect value boxCatalog.fldCtlgMsg \"Finished processing this run.\"\n"
+              "expect records :PROJECT:SYS$CODE ${METHODS}\n"
+              "expect records :PROJECT:SYS$UIOS ${OBJECTS}\n"
+              "expect no-file project/WRK$CODE.DB\n";
+    runScript(script);
+}
+
+} // namespace
+
+} // namespace corvane::test
