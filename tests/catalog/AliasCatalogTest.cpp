@@ -1,5 +1,7 @@
 #include "CatalogFixture.h"
 
+#include <filesystem>
+
 namespace corvane::test {
 
 namespace {
@@ -70,6 +72,18 @@ const ScriptCase aliasCases[] = {
      "expect no-dialog\n"
      "expect unchecked btnAliasesGet\n"
      "expect checked btnAliasesReview\n"},
+    // A directory stands where the host would write the alias catalogue.
+    {"AliasesThatCannotBeListedStopTheRun",
+     "check btnAliasesGet\n"
+     "check btnTblsGet\n"
+     "press boxCatalog.btnDoIt\n"
+     "expect dialog stop \"Getting Aliases Canceled\" \"Couldn't enumerate aliases.\"\n"
+     "expect no-dialog\n"
+     "expect checked btnAliasesGet\n"
+     "expect checked btnTblsGet\n"
+     "expect value boxCatalog.fldCtlgMsg \"Getting Aliases\"\n"
+     "expect no-file project/SYS$TBLS.DB\n",
+     [](CatalogFixture &f) { std::filesystem::create_directory(f.projectFile("SYS$ALSS.DB")); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Aliases, CatalogScript, ::testing::ValuesIn(aliasCases), caseName);

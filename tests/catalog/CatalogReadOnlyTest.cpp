@@ -53,6 +53,36 @@ TEST_F(CatalogReadOnly, CatalogueThatCannotBeEditedIsReportedPerFormAndTheRunGoe
     runScript(script);
 }
 
+// A form catalogue that cannot be emptied stops the Get before any alias is
+// listed, and stays as it was.
+TEST_F(CatalogReadOnly, CatalogueThatCannotBeEmptiedStopsTheGet)
+{
+    ASSERT_FALSE(writesIntoReadOnlyDirectories())
+        << "this process still writes into read-only files; run it without cap_dac_override";
+    generate(smallApp());
+    runScript("open :PROJECT:CORV&APP\n"
+              "check btnAliasesGet\n"
+              "check btnFormsGet\n"
+              "press boxCatalog.btnDoIt\n"
+              "expect no-dialog\n");
+    host::tables::TableFileCache::instance().releaseIdle();
+    fs::permissions(projectFile("SYS$FRMS.DB"), fs::perms::owner_read | fs::perms::group_read);
+    const std::string before = fileBytes(projectFile("SYS$FRMS.DB"));
+
+    runScript("open :PROJECT:CORV&APP\n"
+              "check btnFormsGet\n"
+              "check btnFormsReview\n"
+              "press boxCatalog.btnDoIt\n"
+              "expect dialog stop \"Getting Forms Canceled\" "
+              "\"Couldn't empty table :PROJECT:SYS$FRMS\"\n"
+              "expect no-dialog\n"
+              "expect checked btnFormsGet\n"
+              "expect checked btnFormsReview\n"
+              "expect records :PROJECT:SYS$FRMS ${FORMS}\n"
+              "expect no-file project/WRK$FRMS.DB\n");
+    EXPECT_EQ(fileBytes(projectFile("SYS$FRMS.DB")), before);
+}
+
 } // namespace
 
 } // namespace corvane::test
