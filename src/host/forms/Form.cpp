@@ -1,7 +1,9 @@
 #include "forms/FormFileName.h"
 #include "forms/FormInstance.h"
 #include "forms/JsonText.h"
+#include "runtime/Progress.h"
 #include "tables/TableWriter.h"
+
 #include "host/Forms.h"
 #include "host/HostError.h"
 
@@ -42,6 +44,7 @@ bool Form::isAssigned() const
 bool Form::load(std::string_view form)
 {
     m_instance.reset();
+    reportProgress("Loading ", form);
     std::string error;
     const std::string file = findFormFile(form, error);
     if (file.empty()) {
@@ -61,6 +64,7 @@ bool Form::save()
 {
     if (!isAssigned())
         return notOpen();
+    reportProgress("Saving ", m_instance->fileName);
     std::string error;
     if (!writeFormFile(m_instance->fileName, m_instance->document, error)) {
         setLastError(error);
@@ -91,6 +95,7 @@ bool Form::enumSource(std::string_view table, bool withObjects)
 {
     if (!isAssigned())
         return notOpen();
+    reportProgress("Listing the methods of ", m_instance->fileName);
     const FormDocument &document = m_instance->document;
     tables::TableWriter writer;
     if (!writer.begin(table, {{"Object", "A128"}, {"MethodName", "A128"}, {"Source", "M64"}},
@@ -116,6 +121,7 @@ bool Form::enumUIObjectNames(std::string_view table)
 {
     if (!isAssigned())
         return notOpen();
+    reportProgress("Listing the objects of ", m_instance->fileName);
     const FormDocument &document = m_instance->document;
     tables::TableWriter writer;
     if (!writer.begin(table, {{"ObjectName", "A128"}, {"ObjectClass", "A32"}}, {"ObjectName"}))

@@ -55,6 +55,8 @@ const Handler *handlerFor(const RunningForm &running, int objectId, EventKind ki
 
 void callHandler(FormInstance &form, const Handler &handler, Event &event)
 {
+    if (!codeForm())
+        beginProgress();
     {
         CodeScope scope(form);
         runGuarded([&] { handler(event); });

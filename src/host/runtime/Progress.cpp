@@ -2,17 +2,22 @@
 
 #include "host/Desktop.h"
 
-#include <chrono>
+#include <string>
+#include <utility>
 
 namespace host {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr auto kInterval = std::chrono::milliseconds(100);
 
 struct ProgressState {
-    Clock::time_point lastReport{};
-    bool reported = false;
+    ProgressClock clock;
+    bool inRun = false;
+    Clock::time_point last{}; // the run's start, then the last report shown
+    std::string text;         // the run's last report of meaning
+    bool shown = false;       // the desktop shows a report of the run
 };
 
 ProgressState &state()
@@ -21,26 +26,72 @@ ProgressState &state()
     return progress;
 }
 
+Clock::time_point now(const ProgressState &progress)
+{
+    return progress.clock ? progress.clock() : Clock::now();
+}
+
+bool isDue(ProgressState &progress)
+{
+    const Clock::time_point at = now(progress);
+    if (at - progress.last < kInterval)
+        return false;
+    progress.last = at;
+    return true;
+}
+
+void show(ProgressState &progress, const std::string &text)
+{
+    progress.shown = true;
+    desktop().status(text);
+}
+
 } // namespace
 
-void reportProgress(std::string_view what)
+void reportProgress(std::string_view what, std::string_view object)
 {
     ProgressState &progress = state();
-    const Clock::time_point now = Clock::now();
-    if (progress.reported && now - progress.lastReport < std::chrono::milliseconds(100))
+    if (!progress.inRun)
         return;
-    progress.lastReport = now;
-    progress.reported = true;
-    desktop().status(what);
+    progress.text.assign(what);
+    progress.text.append(object);
+    if (isDue(progress))
+        show(progress, progress.text);
+}
+
+void reportProgressStep(std::string_view what, std::string_view object)
+{
+    ProgressState &progress = state();
+    if (!progress.inRun || !isDue(progress))
+        return;
+    if (progress.text.empty()) {
+        progress.text.assign(what);
+        progress.text.append(object);
+    }
+    show(progress, progress.text);
+}
+
+void beginProgress()
+{
+    ProgressState &progress = state();
+    progress.inRun = true;
+    progress.last = now(progress);
+    progress.text.clear();
 }
 
 void endProgress()
 {
     ProgressState &progress = state();
-    if (!progress.reported)
+    progress.inRun = false;
+    if (!progress.shown)
         return;
-    progress.reported = false;
+    progress.shown = false;
     desktop().status("");
+}
+
+void setProgressClock(ProgressClock clock)
+{
+    state().clock = std::move(clock);
 }
 
 } // namespace host

@@ -1,15 +1,36 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string_view>
 
 namespace host {
 
-// Says what the host is doing while a handler runs (Desktop::status), so
-// that a front end shows it and keeps its windows painted. Cheap enough for
-// a loop over thousands of items: the desktop hears of it at most every
-// tenth of a second. Any part of the host may call it.
-void reportProgress(std::string_view what);
-// The run has ended: the status line is cleared if anything was reported.
+// What the host is doing during a long run, for the status line
+// (Desktop::status), where a front end shows it and keeps its windows
+// painted. A run is the delivery of an event to a handler from outside any
+// handler; nothing outside a run is shown. Only a run that goes on for a
+// while reaches the desktop: nothing in its first tenth of a second, later
+// at most one report every tenth of a second, so that a short handler never
+// has the front end handle events inside it. Any part of the host may call
+// these; when not due they cost a look at the clock.
+
+// A step of meaning ("Loading ", ":APP1:FORM0001.FSL"): the text the status
+// line shows until the next one.
+void reportProgress(std::string_view what, std::string_view object = {});
+// A step of a loop too hot for a text of its own (a cursor's move, a row
+// written): shows the run's last text again when due, or this one when the
+// run has none, so that the windows stay painted.
+void reportProgressStep(std::string_view what, std::string_view object);
+
+// The run begins and ends (the outermost handler); the end clears the status
+// line if anything was shown.
+void beginProgress();
 void endProgress();
+
+using ProgressClock = std::function<std::chrono::steady_clock::time_point()>;
+// The clock the reports go by; the steady clock when none is set (tests set
+// one of their own).
+void setProgressClock(ProgressClock clock);
 
 } // namespace host

@@ -4,6 +4,8 @@
 #include "tables/FilePaths.h"
 #include "tables/TableWriter.h"
 
+#include "runtime/Progress.h"
+
 #include "host/HostError.h"
 #include "host/Strings.h"
 
@@ -96,6 +98,7 @@ bool enumAliasNames(std::string_view table)
 
 bool enumDataBaseTables(std::string_view table, std::string_view database, std::string_view fileSpec)
 {
+    reportProgress("Listing the files of ", database);
     tables::TableWriter writer;
     if (!writer.begin(table, databaseTableFields(), {"DBName", "TableName"}))
         return false;

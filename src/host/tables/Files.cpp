@@ -5,6 +5,8 @@
 #include "tables/TableFile.h"
 #include "tables/TableFileCache.h"
 
+#include "runtime/Progress.h"
+
 #include "host/HostError.h"
 
 #include <fcntl.h>
@@ -102,6 +104,7 @@ bool isFile(std::string_view file)
 
 bool copy(std::string_view from, std::string_view to)
 {
+    reportProgress("Copying ", from);
     auto fromPath = tables::tableFilePath(from);
     auto toPath = fromPath ? tables::tableFilePath(to) : std::nullopt;
     if (!fromPath || !toPath)

@@ -4,6 +4,8 @@
 #include "tables/TableFile.h"
 #include "tables/TableFrameHook.h"
 
+#include "runtime/Progress.h"
+
 #include "host/HostError.h"
 
 #include <algorithm>
@@ -270,6 +272,7 @@ bool TCursor::nextRecord()
 {
     return guarded(m_impl.get(), [&] {
         Impl &impl = *m_impl;
+        reportProgressStep("Reading ", impl.file->path());
         bool fromBlank = impl.isNew && !impl.dirty;
         impl.post();
         impl.file->refresh();
@@ -295,6 +298,7 @@ bool TCursor::moveToRecNo(long number)
 {
     return guarded(m_impl.get(), [&] {
         Impl &impl = *m_impl;
+        reportProgressStep("Reading ", impl.file->path());
         impl.post();
         impl.file->refresh();
         long count = impl.file->count();
@@ -400,6 +404,7 @@ bool TCursor::insertRecord()
     return guarded(m_impl.get(), [&] {
         Impl &impl = *m_impl;
         impl.requireEditing("insertRecord");
+        reportProgressStep("Writing ", impl.file->path());
         impl.post();
         impl.changes.assign(impl.schema().fields.size(), std::string());
         impl.isNew = true;

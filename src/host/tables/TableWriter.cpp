@@ -4,6 +4,8 @@
 #include "tables/TableFile.h"
 #include "tables/TableFileCache.h"
 
+#include "runtime/Progress.h"
+
 #include "host/HostError.h"
 
 #include <sys/stat.h>
@@ -131,6 +133,7 @@ bool TableWriter::addRow(const std::vector<std::string> &values)
         setLastError(m_spoiledReason);
         return false;
     }
+    reportProgressStep("Writing ", m_path);
     const TableSchema &schema = m_file->schema();
     auto spoil = [&](std::string reason) {
         m_spoiled = true;

@@ -1,6 +1,5 @@
 #include "RuntimeFixture.h"
 
-#include "runtime/Progress.h"
 #include "runtime/Session.h"
 
 #include "host/HostError.h"
@@ -74,17 +73,6 @@ TEST_F(Dispatch, ExceptionOfAnyKindBecomesAnErrorDialog)
     EXPECT_EQ(m_desktop.messages[0].caption, "Host Error");
     EXPECT_EQ(m_desktop.messages[0].text, "unexpected failure: not a host error");
     EXPECT_EQ(form.object("boxOne.fldA").value(), "x");
-}
-
-TEST_F(Dispatch, ProgressReachesTheStatusLineThrottledAndIsCleared)
-{
-    endProgress();
-    m_desktop.statuses.clear();
-    reportProgress("Loading ORDERS.FSL");
-    reportProgress("Loading LINES.FSL");
-    endProgress();
-    endProgress();
-    EXPECT_EQ(m_desktop.statuses, (std::vector<std::string>{"Loading ORDERS.FSL", ""}));
 }
 
 TEST_F(Dispatch, DoDefaultRunsTheDefaultOnce)

@@ -1,0 +1,127 @@
+#include "RuntimeFixture.h"
+
+#include "runtime/Progress.h"
+#include "runtime/Session.h"
+
+#include "host/HostError.h"
+#include "host/Tables.h"
+
+#include <chrono>
+#include <functional>
+
+namespace host::test {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::chrono::steady_clock::time_point fakeNow;
+
+// The status line during a press of btnGo whose handler does the work, on a
+// clock that only the work moves.
+class Progress : public RuntimeFixture {
+protected:
+    void SetUp() override
+    {
+        RuntimeFixture::SetUp();
+        setProgressClock([] { return fakeNow; });
+    }
+    void TearDown() override
+    {
+        setProgressClock({});
+        RuntimeFixture::TearDown();
+    }
+
+    void press(std::function<void()> work)
+    {
+        const Handler nothing = [](Event &) {};
+        registerBindings("PROGRESS",
+                         {{"", EventKind::Open, nothing},
+                          {"boxOne.fldA", EventKind::NewValue, nothing},
+                          {"btnGo", EventKind::PushButton, [work](Event &) { work(); }}},
+                         false);
+        Form form;
+        ASSERT_TRUE(form.open(prepare("PROGRESS"))) << lastError();
+        m_desktop.statuses.clear();
+        ASSERT_TRUE(Session::instance().press(form, form.object("btnGo").id()).ok);
+    }
+    void load(const std::string &name)
+    {
+        Form design;
+        ASSERT_TRUE(design.load(m_dir + "/" + name)) << lastError();
+    }
+
+    std::vector<std::string> &statuses() { return m_desktop.statuses; }
+};
+
+TEST_F(Progress, ShortRunNeverReachesTheStatusLine)
+{
+    press([this] {
+        for (int i = 0; i < 3; ++i) {
+            fakeNow += 30ms;
+            load("BIND.FSL");
+        }
+    });
+    EXPECT_TRUE(statuses().empty()) << statuses().front();
+}
+
+TEST_F(Progress, LongRunSaysWhatItDoesAtMostEveryTenthAndClearsAtItsEnd)
+{
+    press([this] {
+        fakeNow += 60ms;
+        load("BIND.FSL");
+        fakeNow += 60ms;
+        load("bind.fsl");
+        fakeNow += 60ms;
+        load("BIND.FSL");
+        fakeNow += 50ms;
+        Form design;
+        ASSERT_TRUE(design.load(m_dir + "/Bind.fsl"));
+        fakeNow += 10ms;
+        ASSERT_TRUE(design.enumSource(m_dir + "/WRK$CODE", true)) << lastError();
+    });
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"Loading " + m_dir + "/bind.fsl",
+                                                    "Loading " + m_dir + "/Bind.fsl", ""}));
+}
+
+TEST_F(Progress, HotLoopShowsTheRunsLastTextOrItsOwn)
+{
+    ASSERT_TRUE(create(m_dir + "/ITEMS").with("Name", "A10").endCreate()) << lastError();
+    TCursor items;
+    ASSERT_TRUE(items.open(m_dir + "/ITEMS") && items.edit());
+    for (const char *name : {"a", "b", "c", "d", "e"}) {
+        ASSERT_TRUE(items.insertRecord());
+        items.setFieldValue("Name", name);
+    }
+    ASSERT_TRUE(items.endEdit() && items.close());
+    const auto walk = [this](bool loadFirst) {
+        if (loadFirst)
+            load("BIND.FSL");
+        TCursor tc;
+        ASSERT_TRUE(tc.open(m_dir + "/ITEMS"));
+        do
+            fakeNow += 40ms;
+        while (tc.nextRecord());
+    };
+
+    press([&] { walk(true); });
+    ASSERT_FALSE(statuses().empty());
+    EXPECT_EQ(statuses().front(), "Loading " + m_dir + "/BIND.FSL");
+    press([&] { walk(false); });
+    ASSERT_FALSE(statuses().empty());
+    EXPECT_EQ(statuses().front(), "Reading " + m_dir + "/ITEMS.DB");
+}
+
+TEST_F(Progress, NothingIsShownOutsideAHandler)
+{
+    press([] {});
+    fakeNow += 1s;
+    load("BIND.FSL");
+    fakeNow += 1s;
+    load("BIND.FSL");
+    EXPECT_TRUE(statuses().empty()) << statuses().front();
+}
+
+} // namespace
+
+} // namespace host::test
