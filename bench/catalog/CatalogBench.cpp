@@ -12,6 +12,8 @@
 #include "install/Install.h"
 #include "samplegen/SampleApp.h"
 
+#include "host/Aliases.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +85,10 @@ bool prepare(const std::string &dir, int forms, int aliases, Workspace &ws)
     ws.dir = dir;
     ws.project = dir + "/project";
     fs::create_directories(dir);
+    // The install writes the alias PROJECT: into this run's own configuration.
+    setenv("CORVANE_ALIASES", (dir + "/aliases.ini").c_str(), 1);
+    host::AliasConfig::instance().load();
+
     corvane::samplegen::SampleOptions options;
     options.aliases = aliases;
     options.forms = forms;
