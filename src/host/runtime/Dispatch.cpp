@@ -55,13 +55,14 @@ const Handler *handlerFor(const RunningForm &running, int objectId, EventKind ki
 
 void callHandler(FormInstance &form, const Handler &handler, Event &event)
 {
+    // A handler called from outside any handler is a run of its own, whose
+    // progress the status line shows.
     if (!codeForm())
         beginProgress();
     {
         CodeScope scope(form);
         runGuarded([&] { handler(event); });
     }
-    // A run that said what it was doing has ended.
     if (!codeForm())
         endProgress();
 }
