@@ -86,11 +86,16 @@ bool isGone(const std::shared_ptr<FormInstance> &form)
 
 void pickUpTables(const std::shared_ptr<FormInstance> &form)
 {
+    // Front ends hear of it only when a table is back: a change of rows
+    // takes away the cell the user is typing into.
     FormData &data = *form->running->data;
-    if (!data.hasTableProblems())
+    if (!data.hasTableProblems() || !data.pickUpTables())
         return;
-    DataChange change(form);
-    data.pickUpTables();
+    const Form handle(form);
+    for (int frame : data.frames())
+        notify(Change::Kind::Rows, handle, frame);
+    for (int id : data.boundObjects())
+        notify(Change::Kind::Value, handle, id);
 }
 
 RunningForm &runningForm(const std::shared_ptr<FormInstance> &form)

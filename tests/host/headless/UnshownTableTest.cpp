@@ -90,6 +90,22 @@ TEST_F(UnshownTable, TheUsersNextActionPicksItUpAndTellsTheFrontEnds)
     EXPECT_EQ(Session::instance().frame(m_form, lines).rows[0].values[0], "Nut");
 }
 
+// A change of rows takes away the cell a user is typing into: while the
+// table is away, trying it again tells the front ends nothing.
+TEST_F(UnshownTable, WhileItIsAwayUserActionsLeaveTheFramesAlone)
+{
+    putAway("LINES");
+    openEvents();
+    int rowChanges = 0;
+    const int listener = Session::instance().subscribe([&](const Change &change) {
+        rowChanges += change.kind == Change::Kind::Rows;
+    });
+    ASSERT_TRUE(Session::instance().enter(m_form, m_form.object("LINES.Item").id()).ok);
+    ASSERT_TRUE(Session::instance().typeValue(m_form, m_form.object("LINES.Item").id(), "Nut").ok);
+    Session::instance().unsubscribe(listener);
+    EXPECT_EQ(rowChanges, 0);
+}
+
 TEST_F(UnshownTable, MasterFieldRefusesAValueUntilItsTableIsBack)
 {
     putAway("ORDERS");
