@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace host::tables {
@@ -72,6 +73,17 @@ std::optional<std::size_t> utf8Length(std::string_view text)
 {
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size();) {
+        // Runs of ASCII, eight bytes at a time.
+        while (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if (word & 0x8080808080808080u)
+                break;
+            i += 8;
+            count += 8;
+        }
+        if (i == text.size())
+            break;
         auto c = static_cast<unsigned char>(text[i]);
         std::size_t length;
         std::uint32_t codePoint;
@@ -166,13 +178,29 @@ bool FieldType::isText() const
 
 std::optional<std::string> FieldType::normalize(std::string_view value, std::string *why) const
 {
-    auto refuse = [&](std::string reason) -> std::optional<std::string> {
+    std::string scratch;
+    auto result = canonical(value, scratch, why);
+    if (!result)
+        return std::nullopt;
+    if (result->data() == scratch.data())
+        return scratch;
+    return std::string(*result);
+}
+
+std::optional<std::string_view> FieldType::canonical(std::string_view value, std::string &scratch,
+                                                     std::string *why) const
+{
+    auto refuse = [&](std::string reason) -> std::optional<std::string_view> {
         if (why)
             *why = std::move(reason);
         return std::nullopt;
     };
+    auto made = [&](std::string text) -> std::optional<std::string_view> {
+        scratch = std::move(text);
+        return std::string_view(scratch);
+    };
     if (value.empty())
-        return std::string();
+        return value;
     switch (m_kind) {
     case Kind::Alpha: {
         if (value.find('\0') != std::string_view::npos)
@@ -183,16 +211,16 @@ std::optional<std::string> FieldType::normalize(std::string_view value, std::str
         if (*length > std::size_t(m_size))
             return refuse("the value has " + std::to_string(*length) +
                           " characters, the field holds at most " + std::to_string(m_size));
-        return std::string(value);
+        return value;
     }
     case Kind::Memo:
     case Kind::FormattedMemo:
-        return std::string(value);
+        return value;
     case Kind::Number: {
         auto number = parseNumber(value);
         if (!number)
             return refuse("\"" + std::string(value) + "\" is not a number");
-        return formatNumber(*number);
+        return made(formatNumber(*number));
     }
     case Kind::LongInt: {
         std::int64_t number = 0;
@@ -202,23 +230,23 @@ std::optional<std::string> FieldType::normalize(std::string_view value, std::str
             number > std::numeric_limits<std::int32_t>::max())
             return refuse("\"" + std::string(value) +
                           "\" is not a long integer (-2147483648 to 2147483647)");
-        return std::to_string(number);
+        return made(std::to_string(number));
     }
     case Kind::Logical:
         if (equalsIgnoringCase(value, "true"))
-            return std::string("True");
+            return made("True");
         if (equalsIgnoringCase(value, "false"))
-            return std::string("False");
+            return made("False");
         return refuse("\"" + std::string(value) + "\" is not a logical value (True or False)");
     case Kind::Date:
         if (!isDate(value))
             return refuse("\"" + std::string(value) + "\" is not a date (YYYY-MM-DD)");
-        return std::string(value);
+        return value;
     }
     return refuse("unknown field type");
 }
 
-void FieldType::bind(Statement::Use &use, int index, const std::string &value) const
+void FieldType::bind(Statement::Use &use, int index, std::string_view value) const
 {
     if (isText()) {
         use.bindText(index, value);
@@ -230,7 +258,12 @@ void FieldType::bind(Statement::Use &use, int index, const std::string &value) c
     }
     switch (m_kind) {
     case Kind::Number: use.bindDouble(index, *parseNumber(value)); break;
-    case Kind::LongInt: use.bindInt(index, std::stoll(value)); break;
+    case Kind::LongInt: {
+        std::int64_t number = 0;
+        std::from_chars(value.data(), value.data() + value.size(), number);
+        use.bindInt(index, number);
+        break;
+    }
     case Kind::Logical: use.bindInt(index, value == "True" ? 1 : 0); break;
     default: use.bindText(index, value); break;
     }

@@ -36,9 +36,14 @@ public:
     // The canonical form of a value, or nullopt with the reason in *why
     // when the value does not fit the type. Never cuts a value.
     std::optional<std::string> normalize(std::string_view value, std::string *why) const;
+    // As normalize, without a copy: the value itself when it is canonical
+    // as given (any fitting text, memo or date), else its canonical form
+    // held in `scratch`.
+    std::optional<std::string_view> canonical(std::string_view value, std::string &scratch,
+                                              std::string *why) const;
 
     // Binds a canonical value; blank numbers, logicals and dates as NULL.
-    void bind(Statement::Use &use, int index, const std::string &value) const;
+    void bind(Statement::Use &use, int index, std::string_view value) const;
     // The canonical form of a stored column.
     std::string read(const Statement::Use &use, int column) const;
 

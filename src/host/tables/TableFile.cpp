@@ -186,6 +186,26 @@ TableSchema TableFile::readSchema()
     return std::move(*schema);
 }
 
+std::int64_t TableFile::dataVersion()
+{
+    Statement::Use use(statement(SqlDataVersion));
+    use.step();
+    return use.columnInt(0);
+}
+
+bool TableFile::layoutIsCurrent()
+{
+    return m_layoutVersion >= 0 && m_broken.empty() && dataVersion() == m_layoutVersion;
+}
+
+void TableFile::layoutWritten(std::int64_t version)
+{
+    // Also the version that refresh() compares with, so that a layout
+    // another program writes next is noticed even on a file created here.
+    m_dataVersion = version;
+    m_layoutVersion = version;
+}
+
 void TableFile::installSchema(TableSchema schema)
 {
     m_locateStatements.clear();
@@ -193,6 +213,7 @@ void TableFile::installSchema(TableSchema schema)
         m_statements[i] = Statement();
     m_schema = std::move(schema);
     m_broken.clear();
+    m_layoutVersion = -1;
     ++m_schemaStamp;
     invalidate();
 }
@@ -238,12 +259,7 @@ void TableFile::refresh(bool force)
             return;
         endRead();
     }
-    std::int64_t version;
-    {
-        Statement::Use use(statement(SqlDataVersion));
-        use.step();
-        version = use.columnInt(0);
-    }
+    std::int64_t version = dataVersion();
     if (version == m_dataVersion)
         return;
     bool first = m_dataVersion < 0;
@@ -251,11 +267,13 @@ void TableFile::refresh(bool force)
     if (first)
         return;
     // Another program wrote the file: its records, and perhaps its layout.
+    // The layout is read after the version, so it is at least as new.
     invalidate();
     try {
         TableSchema schema = readSchema();
         if (!sameLayout(schema, m_schema))
             installSchema(std::move(schema));
+        m_layoutVersion = version;
     } catch (const SqlError &error) {
         m_broken = error.what();
     }

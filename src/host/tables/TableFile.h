@@ -128,6 +128,15 @@ private:
     TableFile(std::string path, Connection connection, bool readOnly);
     void loadSchema();
     TableSchema readSchema();
+    // PRAGMA data_version: changes when another connection commits.
+    std::int64_t dataVersion();
+    // Inside a write transaction: whether the file's layout is still the
+    // one last read or written here at a known data version, as no other
+    // connection has committed since; readSchema() is then not needed.
+    bool layoutIsCurrent();
+    // The layout was written here, in a transaction that began at this
+    // data version.
+    void layoutWritten(std::int64_t version);
     void installSchema(TableSchema schema);
     Statement &statement(Sql which);
     std::string sqlFor(Sql which) const;
@@ -153,6 +162,8 @@ private:
     std::map<std::size_t, Statement> m_locateStatements;
 
     std::int64_t m_dataVersion = -1;
+    // The data version at which m_schema was known to be the file's layout.
+    std::int64_t m_layoutVersion = -1;
     std::uint64_t m_dataStamp = 1;
     std::uint64_t m_orderStamp = 1;
     std::uint64_t m_schemaStamp = 1;

@@ -16,6 +16,8 @@ namespace host::tables {
 namespace {
 
 constexpr std::size_t kIdleConnections = 24;
+// Resolved paths remembered; the table is dropped whole when it grows past this.
+constexpr std::size_t kResolvedPaths = 256;
 
 // Settings of every connection, none of which writes to the file: commits
 // synced at checkpoints only (see TableFile); an 8 MiB page cache; and a
@@ -93,23 +95,52 @@ TableFileCache &TableFileCache::instance()
 
 TableFileCache::~TableFileCache() = default;
 
+bool TableFileCache::keyOf(const std::string &path, std::string &key, struct stat &info) const
+{
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    auto known = m_resolved.find(path);
+    if (known != m_resolved.end()) {
+        auto entry = m_entries.find(known->second);
+        if (entry != m_entries.end() && entry->second.file->m_device == info.st_dev &&
+            entry->second.file->m_inode == info.st_ino) {
+            key = known->second;
+            return true;
+        }
+    }
+    // realpath costs a readlink per component of the path, every time.
+    key = canonicalPath(path);
+    if (m_resolved.size() >= kResolvedPaths)
+        m_resolved.clear();
+    m_resolved[path] = key;
+    return true;
+}
+
 std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested)
 {
-    auto found = findFileIgnoringCase(requested);
-    if (!found) {
-        setLastError(requested + ": no such table");
-        return nullptr;
-    }
     struct stat info {};
-    if (::stat(found->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        setLastError(*found + ": not a table file");
+    std::string path;
+    std::string shown = requested;
+    if (!keyOf(requested, path, info)) {
+        auto other = findFileIgnoringCase(requested);
+        if (!other) {
+            setLastError(requested + ": no such table");
+            return nullptr;
+        }
+        shown = *other;
+        if (!keyOf(shown, path, info)) {
+            setLastError(shown + ": not a table file");
+            return nullptr;
+        }
+    }
+    if (!S_ISREG(info.st_mode)) {
+        setLastError(shown + ": not a table file");
         return nullptr;
     }
     if (info.st_size == 0) {
-        setLastError(*found + ": not a table file (the file is empty)");
+        setLastError(shown + ": not a table file (the file is empty)");
         return nullptr;
     }
-    std::string path = canonicalPath(*found);
     auto entry = m_entries.find(path);
     if (entry != m_entries.end() &&
         (entry->second.file->m_device != info.st_dev || entry->second.file->m_inode != info.st_ino)) {
@@ -214,13 +245,21 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
 
 bool TableFileCache::isInUse(const std::string &path) const
 {
-    auto entry = m_entries.find(canonicalPath(path));
+    struct stat info {};
+    std::string key;
+    if (!keyOf(path, key, info))
+        key = canonicalPath(path);
+    auto entry = m_entries.find(key);
     return entry != m_entries.end() && entry->second.file.use_count() > 1;
 }
 
 bool TableFileCache::release(const std::string &path)
 {
-    auto entry = m_entries.find(canonicalPath(path));
+    struct stat info {};
+    std::string key;
+    if (!keyOf(path, key, info))
+        key = canonicalPath(path);
+    auto entry = m_entries.find(key);
     if (entry == m_entries.end())
         return true;
     if (entry->second.file.use_count() > 1) {

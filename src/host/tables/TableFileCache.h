@@ -2,6 +2,8 @@
 
 #include "tables/TableFile.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,12 +45,19 @@ private:
         std::uint64_t lastUse = 0;
     };
 
+    // The key of the file at path in m_entries: its canonical path. A path
+    // resolved before is not resolved again while it names the same file
+    // (device and inode) as the entry it led to; `info` gets the file's
+    // status, and false means the file cannot be stat'ed.
+    bool keyOf(const std::string &path, std::string &key, struct stat &info) const;
     std::shared_ptr<TableFile> openFile(const std::string &path);
     static std::shared_ptr<TableFile> openChecked(const std::string &path, const std::string &name,
                                                   int flags, bool readOnly);
     void trim();
 
     std::map<std::string, Entry> m_entries;
+    // Paths as callers give them, each with the key it was resolved to.
+    mutable std::map<std::string, std::string> m_resolved;
     std::uint64_t m_uses = 0;
 };
 

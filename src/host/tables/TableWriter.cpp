@@ -75,13 +75,12 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
             m_file->beginWrite();
             // A listing written again over its own last output keeps the
             // layout: only the records go, and the prepared statements stay.
-            TableSchema stored = m_file->readSchema();
+            TableSchema stored = m_file->layoutIsCurrent() ? m_file->schema() : m_file->readSchema();
             if (sameLayout(stored, *schema)) {
-                m_file->m_connection.exec(std::string("DELETE FROM ") + kRecordsTable);
-                if (sameLayout(m_file->schema(), stored))
-                    m_file->invalidate();
-                else
+                if (!sameLayout(m_file->schema(), stored))
                     m_file->installSchema(std::move(stored));
+                m_file->control(TableFile::SqlDeleteAll);
+                m_file->invalidate();
                 return true;
             }
             // Statements on the old records table must go before it does.
@@ -144,22 +143,22 @@ bool TableWriter::addRow(const std::vector<std::string> &values)
     if (values.size() != schema.fields.size())
         return spoil("a row of " + std::to_string(values.size()) + " values for " +
                      std::to_string(schema.fields.size()) + " fields");
-    std::vector<std::string> row;
-    row.reserve(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        std::string why;
-        auto value = schema.fields[i].type.normalize(values[i], &why);
-        if (!value)
-            return spoil("field \"" + schema.fields[i].name + "\" (" +
-                         schema.fields[i].type.notation() + "): " + why);
-        if (i < schema.keyCount && value->empty() && !schema.fields[i].type.isText())
-            return spoil("key field \"" + schema.fields[i].name + "\" has no value");
-        row.push_back(std::move(*value));
-    }
+    m_scratch.resize(values.size());
     try {
+        // Values are checked and bound where they are; only a value whose
+        // canonical form differs (a number, a logical) is held in scratch.
         Statement::Use use(m_file->statement(schema.isKeyed() ? TableFile::SqlReplace
                                                               : TableFile::SqlInsert));
-        m_file->bindValues(use, row, 1);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const Field &field = schema.fields[i];
+            std::string why;
+            auto value = field.type.canonical(values[i], m_scratch[i], &why);
+            if (!value)
+                return spoil("field \"" + field.name + "\" (" + field.type.notation() + "): " + why);
+            if (i < schema.keyCount && value->empty() && !field.type.isText())
+                return spoil("key field \"" + field.name + "\" has no value");
+            field.type.bind(use, int(i) + 1, *value);
+        }
         use.run();
         return true;
     } catch (const SqlError &error) {
@@ -178,13 +177,18 @@ bool TableWriter::commit()
         abandon();
         return false;
     }
+    std::int64_t version = -1;
     try {
+        // Read inside the transaction: no other connection can have
+        // committed since it began.
+        version = m_file->dataVersion();
         m_file->control(TableFile::SqlCommit);
     } catch (const SqlError &error) {
         setLastError(reasonAt(m_path, error.what()));
         abandon();
         return false;
     }
+    m_file->layoutWritten(version);
     m_file->m_inTransaction = false;
     m_file->invalidate();
     m_file.reset();

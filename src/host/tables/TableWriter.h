@@ -50,6 +50,7 @@ private:
     bool m_created = false;
     bool m_spoiled = false;
     std::string m_spoiledReason;
+    std::vector<std::string> m_scratch;
 };
 
 // begin, every row, commit.

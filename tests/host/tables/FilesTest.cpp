@@ -32,6 +32,18 @@ TEST_F(Files, IsFileIgnoresLetterCaseOfTheName)
     EXPECT_FALSE(host::isFile(":WORK:DIR.DB"));
 }
 
+// A path opened before is resolved again once it leads to another file.
+TEST_F(Files, TableNameThatNowLeadsToAnotherFileOpensThatFile)
+{
+    makeTable(":WORK:FIRST", {{"Name", "A10"}}, {}, {{"first"}});
+    makeTable(":WORK:SECOND", {{"Name", "A10"}}, {}, {{"second"}});
+    std::filesystem::create_symlink(path("FIRST.DB"), path("LINK.DB"));
+    EXPECT_EQ(column(":WORK:LINK", "Name"), (std::vector<std::string>{"first"}));
+    std::filesystem::remove(path("LINK.DB"));
+    std::filesystem::create_symlink(path("SECOND.DB"), path("LINK.DB"));
+    EXPECT_EQ(column(":WORK:LINK", "Name"), (std::vector<std::string>{"second"}));
+}
+
 TEST_F(Files, CopyCarriesStructureKeyAndRecords)
 {
     ASSERT_TRUE(host::copy(":WORK:WRK$TBLS.DB", ":WORK:SYS$TBLS.DB")) << host::lastError();

@@ -58,6 +58,26 @@ TEST_F(Writer, AbandonedWriterOfANewTableLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(path("NEW.DB-wal")));
 }
 
+TEST_F(Writer, WritesItsOwnLayoutAgainOverOneAnotherProgramPutThere)
+{
+    ASSERT_TRUE(writeTable(":WORK:LIST", kFields, {}, {{"first", "run"}})) << host::lastError();
+    int status = 0;
+    std::string out = tabletest::run(
+        "sqlite3 " + tabletest::shellQuoted(path("LIST.DB")) +
+            " \"DROP TABLE corvane_records; DELETE FROM corvane_fields;"
+            " CREATE TABLE corvane_records(Other TEXT, Note TEXT) STRICT;"
+            " INSERT INTO corvane_fields VALUES(1, 'Other', 'A32', NULL), (2, 'Note', 'M64', NULL);"
+            " INSERT INTO corvane_records VALUES('theirs', 'note')\" 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(column(":WORK:LIST", "Other"), (std::vector<std::string>{"theirs"}));
+    ASSERT_TRUE(writeTable(":WORK:LIST", kFields, {}, {{"second", "run"}})) << host::lastError();
+    host::TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:LIST")) << host::lastError();
+    EXPECT_EQ(cursor.fieldNames(), (std::vector<std::string>{"Object", "Source"}));
+    EXPECT_EQ(column(":WORK:LIST", "Object"), (std::vector<std::string>{"second"}));
+}
+
 TEST_F(Writer, RefusesATableThatACursorHasOpen)
 {
     makeTable(":WORK:LIST", kFields, {}, {{"kept", "old"}});
