@@ -246,38 +246,45 @@ std::optional<std::string_view> FieldType::canonical(std::string_view value, std
     return refuse("unknown field type");
 }
 
-void FieldType::bind(Statement::Use &use, int index, std::string_view value) const
+void FieldType::bind(sqlite3_stmt *statement, int index, std::string_view value) const
 {
+    int rc = SQLITE_OK;
     if (isText()) {
-        use.bindText(index, value);
-        return;
+        rc = sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_STATIC);
+    } else if (value.empty()) {
+        rc = sqlite3_bind_null(statement, index);
+    } else {
+        switch (m_kind) {
+        case Kind::Number: rc = sqlite3_bind_double(statement, index, *parseNumber(value)); break;
+        case Kind::LongInt: {
+            std::int64_t number = 0;
+            std::from_chars(value.data(), value.data() + value.size(), number);
+            rc = sqlite3_bind_int64(statement, index, number);
+            break;
+        }
+        case Kind::Logical: rc = sqlite3_bind_int(statement, index, value == "True" ? 1 : 0); break;
+        default:
+            rc = sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_STATIC);
+            break;
+        }
     }
-    if (value.empty()) {
-        use.bindNull(index);
-        return;
-    }
-    switch (m_kind) {
-    case Kind::Number: use.bindDouble(index, *parseNumber(value)); break;
-    case Kind::LongInt: {
-        std::int64_t number = 0;
-        std::from_chars(value.data(), value.data() + value.size(), number);
-        use.bindInt(index, number);
-        break;
-    }
-    case Kind::Logical: use.bindInt(index, value == "True" ? 1 : 0); break;
-    default: use.bindText(index, value); break;
-    }
+    if (rc != SQLITE_OK)
+        throwSqlError(rc, sqlite3_db_handle(statement));
 }
 
-std::string FieldType::read(const Statement::Use &use, int column) const
+std::string FieldType::read(sqlite3_stmt *statement, int column) const
 {
-    if (use.columnIsNull(column))
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
         return std::string();
     switch (m_kind) {
-    case Kind::Number: return formatNumber(sqlite3_column_double(use.get(), column));
-    case Kind::LongInt: return std::to_string(use.columnInt(column));
-    case Kind::Logical: return use.columnInt(column) ? "True" : "False";
-    default: return use.columnText(column);
+    case Kind::Number: return formatNumber(sqlite3_column_double(statement, column));
+    case Kind::LongInt: return std::to_string(sqlite3_column_int64(statement, column));
+    case Kind::Logical: return sqlite3_column_int64(statement, column) ? "True" : "False";
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return text ? std::string(text, std::size_t(sqlite3_column_bytes(statement, column)))
+                    : std::string();
+    }
     }
 }
 

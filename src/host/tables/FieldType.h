@@ -43,9 +43,11 @@ public:
                                               std::string *why) const;
 
     // Binds a canonical value; blank numbers, logicals and dates as NULL.
-    void bind(Statement::Use &use, int index, std::string_view value) const;
-    // The canonical form of a stored column.
-    std::string read(const Statement::Use &use, int column) const;
+    // Texts are bound without a copy: the value must stay until the
+    // statement is reset. Throws SqlError.
+    void bind(sqlite3_stmt *statement, int index, std::string_view value) const;
+    // The canonical form of a column of the statement's current row.
+    std::string read(sqlite3_stmt *statement, int column) const;
 
 private:
     FieldType(Kind kind, int size) : m_kind(kind), m_size(size) {}

@@ -24,6 +24,7 @@ using tables::TableFile;
 class TCursor::Impl {
 public:
     std::shared_ptr<TableFile> file;
+    TableFile::Walk walk; // released before file goes
     std::optional<TableFile::Record> current;
     std::vector<std::string> changes;
     bool isNew = false;
@@ -224,6 +225,7 @@ bool TCursor::close()
             return true;
         });
     }
+    m_impl->walk.release();
     m_impl->file.reset();
     m_impl->current.reset();
     m_impl->changes.clear();
@@ -284,7 +286,7 @@ bool TCursor::nextRecord()
         if (fromBlank)
             return true;
         std::optional<long> number = impl.knownRecNo();
-        auto next = impl.file->next(*impl.current);
+        auto next = impl.file->next(*impl.current, impl.walk);
         if (!next) {
             setLastError(impl.file->path() + ": no record after the last one");
             return false;
@@ -313,7 +315,7 @@ bool TCursor::moveToRecNo(long number)
             if (impl.current)
                 return true;
         } else if (known && *known + 1 == number) {
-            if (auto next = impl.file->next(*impl.current)) {
+            if (auto next = impl.file->next(*impl.current, impl.walk)) {
                 impl.standOn(std::move(next), number);
                 return true;
             }

@@ -53,6 +53,7 @@ TableFile::TableFile(std::string path, Connection connection, bool readOnly)
 TableFile::~TableFile()
 {
     // Statements first: a connection closes only when its statements are gone.
+    m_walks.clear();
     m_locateStatements.clear();
     for (Statement &statement : m_statements)
         statement = Statement();
@@ -94,6 +95,9 @@ std::string TableFile::sqlFor(Sql which) const
     case SqlNext:
         return "SELECT " + columns + " FROM " + records + " WHERE " + position + " > " + keyValues +
                " ORDER BY " + orderBy + " LIMIT 1";
+    case SqlWalk:
+        return "SELECT " + columns + " FROM " + records + " WHERE " + position + " > " + keyValues +
+               " ORDER BY " + orderBy;
     case SqlPrevious:
         return "SELECT " + columns + " FROM " + records + " WHERE " + position + " < " + keyValues +
                " ORDER BY " + orderByDesc + " LIMIT 1";
@@ -208,6 +212,9 @@ void TableFile::layoutWritten(std::int64_t version)
 
 void TableFile::installSchema(TableSchema schema)
 {
+    endWalks();
+    for (WalkSlot &slot : m_walks)
+        slot.statement = Statement();
     m_locateStatements.clear();
     for (int i = SqlFetch; i < SqlDataVersion; ++i)
         m_statements[i] = Statement();
@@ -220,6 +227,7 @@ void TableFile::installSchema(TableSchema schema)
 
 void TableFile::invalidate()
 {
+    endWalks();
     ++m_dataStamp;
     ++m_orderStamp;
     m_count.reset();
@@ -238,6 +246,7 @@ void TableFile::endRead()
 {
     if (!m_reading)
         return;
+    endWalks(); // a statement still running would keep the snapshot
     m_reading = false;
     if (!sqlite3_get_autocommit(db()))
         sqlite3_exec(db(), "COMMIT", nullptr, nullptr, nullptr);
@@ -246,6 +255,7 @@ void TableFile::endRead()
 void TableFile::beginWrite()
 {
     endRead();
+    endWalks();
     control(SqlBegin);
     m_inTransaction = true;
 }
@@ -306,26 +316,26 @@ const std::vector<std::int64_t> &TableFile::order()
     return m_order;
 }
 
-TableFile::Record TableFile::readRecord(const Statement::Use &use) const
+TableFile::Record TableFile::readRecord(sqlite3_stmt *statement) const
 {
     Record record;
-    record.rowid = use.columnInt(0);
+    record.rowid = sqlite3_column_int64(statement, 0);
     record.values.reserve(m_schema.fields.size());
     for (std::size_t i = 0; i < m_schema.fields.size(); ++i)
-        record.values.push_back(m_schema.fields[i].type.read(use, int(i) + 1));
+        record.values.push_back(m_schema.fields[i].type.read(statement, int(i) + 1));
     return record;
 }
 
-void TableFile::bindValues(Statement::Use &use, const std::vector<std::string> &values, int first)
+void TableFile::bindValues(sqlite3_stmt *statement, const std::vector<std::string> &values, int first)
 {
     for (std::size_t i = 0; i < m_schema.fields.size(); ++i)
-        m_schema.fields[i].type.bind(use, first + int(i), values[i]);
+        m_schema.fields[i].type.bind(statement, first + int(i), values[i]);
 }
 
-void TableFile::bindKey(Statement::Use &use, const std::vector<std::string> &values, int first)
+void TableFile::bindKey(sqlite3_stmt *statement, const std::vector<std::string> &values, int first)
 {
     for (std::size_t i = 0; i < m_schema.keyCount; ++i)
-        m_schema.fields[i].type.bind(use, first + int(i), values[i]);
+        m_schema.fields[i].type.bind(statement, first + int(i), values[i]);
 }
 
 std::optional<TableFile::Record> TableFile::fetch(std::int64_t rowid)
@@ -336,7 +346,7 @@ std::optional<TableFile::Record> TableFile::fetch(std::int64_t rowid)
     use.bindInt(1, rowid);
     if (!use.step())
         return std::nullopt;
-    return readRecord(use);
+    return readRecord(use.get());
 }
 
 std::optional<TableFile::Record> TableFile::first()
@@ -346,7 +356,7 @@ std::optional<TableFile::Record> TableFile::first()
     Statement::Use use(statement(SqlFirst));
     if (!use.step())
         return std::nullopt;
-    return readRecord(use);
+    return readRecord(use.get());
 }
 
 std::optional<TableFile::Record> TableFile::next(const Record &after)
@@ -355,12 +365,12 @@ std::optional<TableFile::Record> TableFile::next(const Record &after)
     ensureRead();
     Statement::Use use(statement(SqlNext));
     if (m_schema.isKeyed())
-        bindKey(use, after.values, 1);
+        bindKey(use.get(), after.values, 1);
     else
         use.bindInt(1, after.rowid);
     if (!use.step())
         return std::nullopt;
-    return readRecord(use);
+    return readRecord(use.get());
 }
 
 std::optional<TableFile::Record> TableFile::previous(const Record &before)
@@ -369,12 +379,86 @@ std::optional<TableFile::Record> TableFile::previous(const Record &before)
     ensureRead();
     Statement::Use use(statement(SqlPrevious));
     if (m_schema.isKeyed())
-        bindKey(use, before.values, 1);
+        bindKey(use.get(), before.values, 1);
     else
         use.bindInt(1, before.rowid);
     if (!use.step())
         return std::nullopt;
-    return readRecord(use);
+    return readRecord(use.get());
+}
+
+void TableFile::Walk::release()
+{
+    if (!m_file)
+        return;
+    WalkSlot &slot = m_file->m_walks[m_slot];
+    if (slot.active)
+        sqlite3_reset(slot.statement.get());
+    slot.active = false;
+    slot.taken = false;
+    m_file = nullptr;
+}
+
+TableFile::WalkSlot &TableFile::walkSlot(Walk &walk)
+{
+    if (walk.m_file == this)
+        return m_walks[walk.m_slot];
+    walk.release();
+    std::size_t free = 0;
+    while (free < m_walks.size() && m_walks[free].taken)
+        ++free;
+    if (free == m_walks.size())
+        m_walks.emplace_back();
+    m_walks[free].taken = true;
+    walk.m_file = this;
+    walk.m_slot = free;
+    return m_walks[free];
+}
+
+void TableFile::endWalks()
+{
+    for (WalkSlot &slot : m_walks) {
+        if (slot.active)
+            sqlite3_reset(slot.statement.get());
+        slot.active = false;
+    }
+}
+
+std::optional<TableFile::Record> TableFile::next(const Record &after, Walk &walk)
+{
+    checkUsable();
+    ensureRead();
+    WalkSlot &slot = walkSlot(walk);
+    if (!slot.active || slot.dataStamp != m_dataStamp || slot.lastRowid != after.rowid) {
+        if (!slot.statement)
+            slot.statement = Statement(db(), sqlFor(SqlWalk));
+        sqlite3_stmt *statement = slot.statement.get();
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        slot.active = false;
+        if (m_schema.isKeyed()) {
+            // Bound from the slot's own copy: the record given goes away
+            // while the statement runs on.
+            slot.key.assign(after.values.begin(), after.values.begin() + long(m_schema.keyCount));
+            bindKey(statement, slot.key, 1);
+        } else {
+            sqlite3_bind_int64(statement, 1, after.rowid);
+        }
+        slot.active = true;
+        slot.dataStamp = m_dataStamp;
+    }
+    sqlite3_stmt *statement = slot.statement.get();
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        Record record = readRecord(statement);
+        slot.lastRowid = record.rowid;
+        return record;
+    }
+    sqlite3_reset(statement);
+    slot.active = false;
+    if (rc != SQLITE_DONE)
+        throwSqlError(rc, db());
+    return std::nullopt;
 }
 
 std::optional<TableFile::Record> TableFile::locate(std::size_t field, const std::string &value)
@@ -391,10 +475,10 @@ std::optional<TableFile::Record> TableFile::locate(std::size_t field, const std:
         found = m_locateStatements.emplace(field, Statement(db(), sql)).first;
     }
     Statement::Use use(found->second);
-    m_schema.fields[field].type.bind(use, 1, value);
+    m_schema.fields[field].type.bind(use.get(), 1, value);
     if (!use.step())
         return std::nullopt;
-    return readRecord(use);
+    return readRecord(use.get());
 }
 
 void TableFile::requireTransaction()
@@ -418,7 +502,7 @@ void TableFile::requireTransaction()
 std::optional<std::int64_t> TableFile::rowidOfKey(const std::vector<std::string> &values)
 {
     Statement::Use use(statement(SqlKeyLookup));
-    bindKey(use, values, 1);
+    bindKey(use.get(), values, 1);
     if (!use.step())
         return std::nullopt;
     return use.columnInt(0);
@@ -433,7 +517,7 @@ std::int64_t TableFile::insert(const std::vector<std::string> &values, bool *rep
     bool taken = false;
     try {
         Statement::Use use(statement(SqlInsert));
-        bindValues(use, values, 1);
+        bindValues(use.get(), values, 1);
         use.run();
     } catch (const SqlError &error) {
         if (error.code() != SQLITE_CONSTRAINT_PRIMARYKEY || !m_schema.isKeyed())
@@ -445,7 +529,7 @@ std::int64_t TableFile::insert(const std::vector<std::string> &values, bool *rep
         if (!existing)
             throw SqlError(SQLITE_CONSTRAINT, m_path + ": the key is taken but its record is missing");
         Statement::Use use(statement(SqlUpdate));
-        bindValues(use, values, 1);
+        bindValues(use.get(), values, 1);
         use.bindInt(int(m_schema.fields.size()) + 1, *existing);
         use.run();
         *replaced = true;
@@ -478,7 +562,7 @@ void TableFile::update(const Record &stored, const std::vector<std::string> &val
     }
     {
         Statement::Use use(statement(SqlUpdate));
-        bindValues(use, values, 1);
+        bindValues(use.get(), values, 1);
         use.bindInt(int(m_schema.fields.size()) + 1, stored.rowid);
         use.run();
     }
@@ -541,6 +625,7 @@ void TableFile::endEdit()
         throw SqlError(SQLITE_ABORT, m_path + ": the changes were rolled back: " +
                                          (aborted.empty() ? "the transaction ended early" : aborted));
     }
+    endWalks();
     try {
         control(SqlCommit);
     } catch (const SqlError &) {
@@ -571,6 +656,7 @@ void TableFile::WriteScope::commit()
     if (m_outer) {
         m_file.m_inTransaction = false;
         m_done = true;
+        m_file.endWalks();
         try {
             m_file.control(SqlCommit);
         } catch (const SqlError &) {
@@ -590,6 +676,7 @@ TableFile::WriteScope::~WriteScope()
     if (m_done)
         return;
     sqlite3 *db = m_file.db();
+    m_file.endWalks();
     if (m_outer) {
         m_file.m_inTransaction = false;
         if (!sqlite3_get_autocommit(db))

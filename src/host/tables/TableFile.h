@@ -74,9 +74,31 @@ public:
     // Rowids in table order, rebuilt only after the order changed.
     const std::vector<std::int64_t> &order();
 
+    // A cursor's way forward through the table. While nothing is written
+    // to the file and the read snapshot lasts, the record after the last
+    // one it gave is one step of a statement kept open, not a new search;
+    // a write, a commit or the end of the snapshot stops every walk, and its
+    // next step searches again from the record it is given. Owned by one
+    // cursor; release it before its file goes.
+    class Walk {
+    public:
+        Walk() = default;
+        ~Walk() { release(); }
+        Walk(const Walk &) = delete;
+        Walk &operator=(const Walk &) = delete;
+        void release();
+
+    private:
+        friend class TableFile;
+        TableFile *m_file = nullptr;
+        std::size_t m_slot = 0;
+    };
+
     std::optional<Record> fetch(std::int64_t rowid);
     std::optional<Record> first();
     std::optional<Record> next(const Record &after);
+    // The same record as next(after), through the walk.
+    std::optional<Record> next(const Record &after, Walk &walk);
     std::optional<Record> previous(const Record &before);
     // The first record in table order whose field holds the value.
     std::optional<Record> locate(std::size_t field, const std::string &value);
@@ -119,7 +141,7 @@ private:
     friend class TableWriter;
 
     enum Sql {
-        SqlFetch, SqlFirst, SqlNext, SqlPrevious, SqlInsert, SqlReplace, SqlUpdate, SqlDelete,
+        SqlFetch, SqlFirst, SqlNext, SqlWalk, SqlPrevious, SqlInsert, SqlReplace, SqlUpdate, SqlDelete,
         SqlDeleteAll, SqlKeyLookup, SqlCount, SqlOrder, SqlDataVersion,
         SqlBegin, SqlBeginRead, SqlCommit, SqlRollback, SqlSavepoint, SqlRelease, SqlRollbackTo,
         SqlCount_
@@ -140,10 +162,23 @@ private:
     void installSchema(TableSchema schema);
     Statement &statement(Sql which);
     std::string sqlFor(Sql which) const;
-    void bindValues(Statement::Use &use, const std::vector<std::string> &values, int first);
-    void bindKey(Statement::Use &use, const std::vector<std::string> &values, int first);
-    Record readRecord(const Statement::Use &use) const;
+    void bindValues(sqlite3_stmt *statement, const std::vector<std::string> &values, int first);
+    void bindKey(sqlite3_stmt *statement, const std::vector<std::string> &values, int first);
+    Record readRecord(sqlite3_stmt *statement) const;
     std::optional<std::int64_t> rowidOfKey(const std::vector<std::string> &values);
+    // A walk's statement, lent to one Walk at a time; active while it has
+    // rows left to give, lastRowid being the last one it gave.
+    struct WalkSlot {
+        Statement statement;
+        bool taken = false;
+        bool active = false;
+        std::uint64_t dataStamp = 0;
+        std::int64_t lastRowid = 0;
+        std::vector<std::string> key; // the values bound
+    };
+    WalkSlot &walkSlot(Walk &walk);
+    // Resets every walk's statement, so that none holds a read snapshot.
+    void endWalks();
     void requireTransaction();
     void invalidate();
     void control(Sql which);
@@ -160,6 +195,7 @@ private:
     std::string m_broken;
     std::array<Statement, SqlCount_> m_statements;
     std::map<std::size_t, Statement> m_locateStatements;
+    std::vector<WalkSlot> m_walks;
 
     std::int64_t m_dataVersion = -1;
     // The data version at which m_schema was known to be the file's layout.

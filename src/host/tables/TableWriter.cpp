@@ -157,7 +157,7 @@ bool TableWriter::addRow(const std::vector<std::string> &values)
                 return spoil("field \"" + field.name + "\" (" + field.type.notation() + "): " + why);
             if (i < schema.keyCount && value->empty() && !field.type.isText())
                 return spoil("key field \"" + field.name + "\" has no value");
-            field.type.bind(use, int(i) + 1, *value);
+            field.type.bind(use.get(), int(i) + 1, *value);
         }
         use.run();
         return true;
@@ -182,6 +182,7 @@ bool TableWriter::commit()
         // Read inside the transaction: no other connection can have
         // committed since it began.
         version = m_file->dataVersion();
+        m_file->endWalks();
         m_file->control(TableFile::SqlCommit);
     } catch (const SqlError &error) {
         setLastError(reasonAt(m_path, error.what()));
@@ -201,6 +202,7 @@ void TableWriter::abandon()
     if (!m_file)
         return;
     sqlite3 *db = m_file->db();
+    m_file->endWalks();
     if (!sqlite3_get_autocommit(db))
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_file->m_inTransaction = false;

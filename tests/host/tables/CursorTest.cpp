@@ -410,6 +410,40 @@ TEST_F(Cursor, WalkIsNotDisturbedByUpdatesOfTheRecordsWalked)
               (std::vector<std::string>{"seen 1", "seen 2", "seen 3", "seen 4"}));
 }
 
+// A walk through a table, and the record after the second that another
+// program deletes while the walk stands on the second.
+struct WalkCase {
+    const char *name;
+    const char *table;
+    const char *second;
+    const char *deleted;
+    const char *then;
+};
+
+class WalkAfterAnotherProgram : public Cursor, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(WalkAfterAnotherProgram, SeesItsCommitOnceTheReadSnapshotEnds)
+{
+    const WalkCase &row = GetParam();
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(std::string(":WORK:") + row.table));
+    ASSERT_TRUE(cursor.nextRecord());
+    ASSERT_EQ(cursor.fieldValue("Name"), row.second);
+    int status = 0;
+    std::string out = tabletest::run("sqlite3 " + tabletest::shellQuoted(path(std::string(row.table) + ".DB")) +
+                                         " \"DELETE FROM corvane_records WHERE Name = '" + row.deleted + "'\" 2>&1",
+                                     &status);
+    ASSERT_EQ(status, 0) << out;
+    host::tables::TableFileCache::instance().endReadSnapshots();
+    ASSERT_TRUE(cursor.nextRecord()) << host::lastError();
+    EXPECT_EQ(cursor.fieldValue("Name"), row.then);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, WalkAfterAnotherProgram,
+                         ::testing::Values(WalkCase{"Keyed", "KEYED", "c", "m", "x"},
+                                           WalkCase{"InInsertionOrder", "PLAIN", "c", "x", "a"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {
