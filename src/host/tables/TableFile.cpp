@@ -197,19 +197,6 @@ std::int64_t TableFile::dataVersion()
     return use.columnInt(0);
 }
 
-bool TableFile::layoutIsCurrent()
-{
-    return m_layoutVersion >= 0 && m_broken.empty() && dataVersion() == m_layoutVersion;
-}
-
-void TableFile::layoutWritten(std::int64_t version)
-{
-    // Also the version that refresh() compares with, so that a layout
-    // another program writes next is noticed even on a file created here.
-    m_dataVersion = version;
-    m_layoutVersion = version;
-}
-
 void TableFile::installSchema(TableSchema schema)
 {
     endWalks();
@@ -220,7 +207,6 @@ void TableFile::installSchema(TableSchema schema)
         m_statements[i] = Statement();
     m_schema = std::move(schema);
     m_broken.clear();
-    m_layoutVersion = -1;
     ++m_schemaStamp;
     invalidate();
 }
@@ -258,6 +244,13 @@ void TableFile::beginWrite()
     endWalks();
     control(SqlBegin);
     m_inTransaction = true;
+    try {
+        noticeOtherWrites();
+    } catch (const SqlError &) {
+        m_inTransaction = false;
+        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void TableFile::refresh(bool force)
@@ -269,6 +262,14 @@ void TableFile::refresh(bool force)
             return;
         endRead();
     }
+    // The check is the first read of a new snapshot, which the reads that
+    // follow share: one transaction, and one round of file locks.
+    ensureRead();
+    noticeOtherWrites();
+}
+
+void TableFile::noticeOtherWrites()
+{
     std::int64_t version = dataVersion();
     if (version == m_dataVersion)
         return;
@@ -283,7 +284,7 @@ void TableFile::refresh(bool force)
         TableSchema schema = readSchema();
         if (!sameLayout(schema, m_schema))
             installSchema(std::move(schema));
-        m_layoutVersion = version;
+        m_broken.clear();
     } catch (const SqlError &error) {
         m_broken = error.what();
     }
@@ -605,7 +606,6 @@ void TableFile::beginEdit()
     if (m_readOnly)
         throw SqlError(SQLITE_READONLY, readOnlyReason());
     if (m_editDepth == 0) {
-        refresh(true);
         beginWrite();
         m_abortReason.clear();
     }
@@ -642,7 +642,6 @@ TableFile::WriteScope::WriteScope(TableFile &file) : m_file(file)
         throw SqlError(SQLITE_READONLY, m_file.readOnlyReason());
     m_file.checkUsable();
     if (!m_file.m_inTransaction) {
-        m_file.refresh(true);
         m_file.beginWrite();
         m_outer = true;
     } else {

@@ -66,6 +66,7 @@ public:
     void refresh(bool force = false);
     // Raised after a rewrite of the layout left the file unusable.
     void checkUsable() const;
+    bool isUsable() const { return m_broken.empty(); }
     std::uint64_t dataStamp() const { return m_dataStamp; }
     std::uint64_t orderStamp() const { return m_orderStamp; }
     std::uint64_t schemaStamp() const { return m_schemaStamp; }
@@ -152,13 +153,10 @@ private:
     TableSchema readSchema();
     // PRAGMA data_version: changes when another connection commits.
     std::int64_t dataVersion();
-    // Inside a write transaction: whether the file's layout is still the
-    // one last read or written here at a known data version, as no other
-    // connection has committed since; readSchema() is then not needed.
-    bool layoutIsCurrent();
-    // The layout was written here, in a transaction that began at this
-    // data version.
-    void layoutWritten(std::int64_t version);
+    // Compares the data version with the one last seen and, when another
+    // connection committed since, drops what is cached and reads the layout
+    // again. Runs as the first read of a snapshot or of a write transaction.
+    void noticeOtherWrites();
     void installSchema(TableSchema schema);
     Statement &statement(Sql which);
     std::string sqlFor(Sql which) const;
@@ -197,9 +195,9 @@ private:
     std::map<std::size_t, Statement> m_locateStatements;
     std::vector<WalkSlot> m_walks;
 
+    // The data version at which m_schema was the file's layout (or older:
+    // read before the layout, never after it).
     std::int64_t m_dataVersion = -1;
-    // The data version at which m_schema was known to be the file's layout.
-    std::int64_t m_layoutVersion = -1;
     std::uint64_t m_dataStamp = 1;
     std::uint64_t m_orderStamp = 1;
     std::uint64_t m_schemaStamp = 1;

@@ -116,7 +116,7 @@ bool TableFileCache::keyOf(const std::string &path, std::string &key, struct sta
     return true;
 }
 
-std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested)
+std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Refresh refresh)
 {
     struct stat info {};
     std::string path;
@@ -159,8 +159,10 @@ std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested)
     auto file = entry->second.file;
     try {
         // A table nobody here has open is read as it is now.
-        file->refresh(file.use_count() <= 2);
-        file->checkUsable();
+        if (refresh == Refresh::Now) {
+            file->refresh(file.use_count() <= 2);
+            file->checkUsable();
+        }
     } catch (const SqlError &error) {
         setLastError(error.what());
         m_entries.erase(path);
@@ -183,6 +185,8 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
         throw SqlError(SQLITE_NOTADB, path + ": not a table file (a database of another program)");
     if (pragmaInt(file->db(), "PRAGMA user_version") != kSchemaVersion)
         throw SqlError(SQLITE_NOTADB, path + ": not a table file of this version");
+    // The version before the layout: a commit in between is noticed later.
+    file->m_dataVersion = file->dataVersion();
     file->loadSchema();
     if (sqlite3_db_readonly(file->db(), "main") == 1)
         file->m_readOnly = true;

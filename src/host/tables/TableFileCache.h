@@ -21,8 +21,12 @@ public:
     static TableFileCache &instance();
     ~TableFileCache();
 
+    // When a file opened is checked for other programs' commits: Now
+    // (and a table nobody here has open is read as it is now), or InWrite,
+    // by a writer that begins a write transaction at once, which checks.
+    enum class Refresh { Now, InWrite };
     // See TableFile::open.
-    std::shared_ptr<TableFile> open(const std::string &path);
+    std::shared_ptr<TableFile> open(const std::string &path, Refresh refresh = Refresh::Now);
     // A connection on a new, empty file for a writer that lays out the table
     // (the file is created; stray WAL files of an earlier file are removed).
     std::shared_ptr<TableFile> create(const std::string &path);

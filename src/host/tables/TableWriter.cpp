@@ -64,7 +64,8 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
                 setLastError(m_path + ": the table is in use");
                 return false;
             }
-            m_file = cache.open(m_path);
+            // Checked inside the write transaction below, not before it.
+            m_file = cache.open(m_path, TableFileCache::Refresh::InWrite);
             if (!m_file)
                 return false;
             if (m_file->isReadOnly()) {
@@ -75,7 +76,8 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
             m_file->beginWrite();
             // A listing written again over its own last output keeps the
             // layout: only the records go, and the prepared statements stay.
-            TableSchema stored = m_file->layoutIsCurrent() ? m_file->schema() : m_file->readSchema();
+            // beginWrite() has read the layout again if another program wrote.
+            TableSchema stored = m_file->isUsable() ? m_file->schema() : m_file->readSchema();
             if (sameLayout(stored, *schema)) {
                 if (!sameLayout(m_file->schema(), stored))
                     m_file->installSchema(std::move(stored));
@@ -177,11 +179,7 @@ bool TableWriter::commit()
         abandon();
         return false;
     }
-    std::int64_t version = -1;
     try {
-        // Read inside the transaction: no other connection can have
-        // committed since it began.
-        version = m_file->dataVersion();
         m_file->endWalks();
         m_file->control(TableFile::SqlCommit);
     } catch (const SqlError &error) {
@@ -189,7 +187,6 @@ bool TableWriter::commit()
         abandon();
         return false;
     }
-    m_file->layoutWritten(version);
     m_file->m_inTransaction = false;
     m_file->invalidate();
     m_file.reset();
