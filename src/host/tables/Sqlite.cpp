@@ -65,6 +65,10 @@ std::string quoteIdentifier(std::string_view name)
 
 Connection::Connection(const std::string &fileOrUri, int flags)
 {
+    // SQLite counts every allocation under a global mutex unless told not
+    // to; nothing here reads those counts. Only possible before SQLite's
+    // first use in the process, and harmless if too late.
+    [[maybe_unused]] static const int memoryStatusOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     // One thread uses a connection, so SQLite's own mutexes are left out.
     int rc = sqlite3_open_v2(fileOrUri.c_str(), &m_db,
                              flags | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -20,13 +20,11 @@ constexpr std::size_t kIdleConnections = 24;
 constexpr std::size_t kResolvedPaths = 256;
 
 // Settings of every connection, none of which writes to the file: commits
-// synced at checkpoints only (see TableFile); an 8 MiB page cache; and a
-// checkpoint when the WAL reaches 64 MiB rather than SQLite's 4 MiB, as
-// each checkpoint syncs twice and a catalog run commits thousands of times.
-// After a checkpoint the WAL file is cut back to 64 MiB.
+// synced at checkpoints only (see TableFile); an 8 MiB page cache; after a
+// checkpoint the WAL file is cut back to 64 MiB. When the WAL is
+// checkpointed is WalWriteBehind's to say.
 const char *const kConnectionSettings =
-    "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192; PRAGMA wal_autocheckpoint=16384; "
-    "PRAGMA journal_size_limit=67108864";
+    "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192; PRAGMA journal_size_limit=67108864";
 
 bool fileExists(const std::string &path)
 {
@@ -192,6 +190,8 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
         file->m_readOnly = true;
     if (!file->m_readOnly && pragmaText(file->db(), "PRAGMA journal_mode") != "wal")
         file->m_connection.exec("PRAGMA journal_mode=WAL");
+    if (!file->m_readOnly)
+        file->m_walWriteBehind.watch(file->db(), path);
     return file;
 }
 
@@ -230,6 +230,7 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
         connection.exec("PRAGMA journal_mode=WAL");
         connection.exec(kConnectionSettings);
         auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), false));
+        file->m_walWriteBehind.watch(file->db(), path);
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0) {
             file->m_device = info.st_dev;

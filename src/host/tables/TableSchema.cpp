@@ -7,6 +7,11 @@ namespace host::tables {
 
 std::optional<std::size_t> TableSchema::fieldIndex(std::string_view name) const
 {
+    // Callers mostly spell the name as the table does; names are unique
+    // without regard to case, so an exact match is the only match.
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == name)
+            return i;
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (equalsIgnoringCase(fields[i].name, name))
             return i;
