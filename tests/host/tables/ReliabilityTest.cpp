@@ -26,6 +26,26 @@ const std::string kProbe = TABLE_PROBE;
 
 class Reliability : public TableTest {};
 
+// Many commits must not let the WAL grow without end: it is checkpointed into
+// the table file once it holds 64 MiB.
+TEST_F(Reliability, WalOfManyCommitsIsCheckpointedIntoTheTableFile)
+{
+    makeTable(":WORK:BIG", {{"Number", "I"}, {"Text", "M64"}}, {"Number"});
+    const std::string text(1 << 20, 'x');
+    host::TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:BIG"));
+    for (int i = 0; i < 80; ++i) {
+        ASSERT_TRUE(cursor.edit());
+        ASSERT_TRUE(cursor.insertRecord());
+        cursor.setFieldValue("Number", std::to_string(i));
+        cursor.setFieldValue("Text", text);
+        ASSERT_TRUE(cursor.endEdit()) << host::lastError();
+    }
+    EXPECT_GT(std::filesystem::file_size(path("BIG.DB")), 64u << 20);
+    EXPECT_LT(std::filesystem::file_size(path("BIG.DB-wal")), 72u << 20);
+    EXPECT_EQ(cursor.nRecords(), 80);
+}
+
 // Root writes into a read-only directory; the probe drops that override and
 // fails (exit 2) when it still has it.
 TEST_F(Reliability, ReadOnlyDirectoryRefusesEveryWriteWithAReason)
