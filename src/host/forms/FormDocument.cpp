@@ -194,6 +194,16 @@ void FormDocument::checkPlacement(int parent, std::string_view objectClass) cons
 int FormDocument::addObject(int parent, FormObject added)
 {
     checkPlacement(parent, added.objectClass);
+    return add(parent, std::move(added), Texts::Unchecked);
+}
+
+int FormDocument::addReadObject(int parent, FormObject added)
+{
+    return add(parent, std::move(added), Texts::Valid);
+}
+
+int FormDocument::add(int parent, FormObject added, Texts texts)
+{
     const UIClass *addedClass = findUIClass(added.objectClass);
     if (!isValidName(added.name))
         throw HostError(inQuotes(added.name) + " is not a valid object name");
@@ -226,7 +236,7 @@ int FormDocument::addObject(int parent, FormObject added)
         }
     }
 
-    checkMethods(added.methods);
+    checkMethods(added.methods, texts);
 
     if (nameTakenUnder(parent, -1, added.name))
         throw HostError("the name " + inQuotes(added.name) + " is already taken in " + inQuotes(path(parent)));
@@ -334,13 +344,13 @@ void FormDocument::replaceMethods(int id, std::vector<Method> methods)
     mutableObject(id).methods = std::move(methods);
 }
 
-void FormDocument::checkMethods(const std::vector<Method> &methods)
+void FormDocument::checkMethods(const std::vector<Method> &methods, Texts texts)
 {
     for (std::size_t i = 0; i < methods.size(); ++i) {
         const Method &method = methods[i];
         if (!isValidMethodName(method.name))
             throw HostError(inQuotes(method.name) + " is not a valid method name");
-        if (!isFormText(method.source))
+        if (texts == Texts::Unchecked && !isFormText(method.source))
             throw HostError("the source of the method " + inQuotes(method.name)
                             + " is not UTF-8 text without NUL characters");
         for (std::size_t j = 0; j < i; ++j) {

@@ -99,6 +99,10 @@ public:
     // methods taken from `object`; id, parent and children set here) and
     // returns its id.
     int addObject(int parent, FormObject object);
+    // As addObject, for the form reader, which has checked the placement
+    // already and whose texts are UTF-8 without NUL characters (the parser
+    // and the reader have seen to that): neither is checked again.
+    int addReadObject(int parent, FormObject object);
 
     // "" when the object does not have the property.
     std::string property(int id, std::string_view name) const;
@@ -124,7 +128,9 @@ public:
 private:
     FormObject &mutableObject(int id);
     bool nameTakenUnder(int parent, int except, std::string_view name) const;
-    static void checkMethods(const std::vector<Method> &methods);
+    enum class Texts { Unchecked, Valid };
+    int add(int parent, FormObject object, Texts texts);
+    static void checkMethods(const std::vector<Method> &methods, Texts texts = Texts::Unchecked);
     void checkId(int id) const;
 
     std::vector<FormObject> m_objects;

@@ -330,7 +330,7 @@ private:
         if (found.has(ObjectMethods))
             added.methods = methods(found.value[ObjectMethods]);
         int id = -1;
-        guarded([&] { id = m_document.addObject(parent, std::move(added)); });
+        guarded([&] { id = m_document.addReadObject(parent, std::move(added)); });
         if (found.has(ObjectObjects))
             children(found.value[ObjectObjects], id);
     }
