@@ -65,9 +65,7 @@ public:
             return *known;
         if (!current)
             return 0;
-        const auto &order = file->order();
-        auto at = std::find(order.begin(), order.end(), current->rowid);
-        long number = at == order.end() ? 0 : long(at - order.begin()) + 1;
+        long number = file->numberOf(*current);
         setRecNo(number);
         return number;
     }
@@ -77,7 +75,7 @@ public:
     {
         if (isNew || dirty || !current || dataStamp == file->dataStamp())
             return;
-        if (auto fresh = file->fetch(current->rowid))
+        if (auto fresh = file->fetch(*current))
             current = std::move(fresh);
         dataStamp = file->dataStamp();
     }
@@ -311,7 +309,7 @@ bool TCursor::moveToRecNo(long number)
         }
         std::optional<long> known = impl.current ? impl.knownRecNo() : std::nullopt;
         if (known && *known == number) {
-            impl.standOn(impl.file->fetch(impl.current->rowid), number);
+            impl.standOn(impl.file->fetch(*impl.current), number);
             if (impl.current)
                 return true;
         } else if (known && *known + 1 == number) {
@@ -320,13 +318,13 @@ bool TCursor::moveToRecNo(long number)
                 return true;
             }
         }
-        const auto &order = impl.file->order();
-        if (number > long(order.size())) {
+        auto record = impl.file->recordAt(number, impl.walk);
+        if (!record) {
             setLastError(impl.file->path() + ": there is no record " + std::to_string(number));
             return false;
         }
-        impl.standOn(impl.file->fetch(order[std::size_t(number - 1)]), number);
-        return impl.current.has_value();
+        impl.standOn(std::move(record), number);
+        return true;
     });
 }
 
@@ -388,7 +386,7 @@ bool TCursor::endEdit()
             impl.file->endEdit();
         } catch (const SqlError &) {
             // Rolled back: stand where the table now lets the cursor stand.
-            auto again = impl.current ? impl.file->fetch(impl.current->rowid) : std::nullopt;
+            auto again = impl.current ? impl.file->fetch(*impl.current) : std::nullopt;
             impl.standOn(again ? std::move(again) : impl.file->first(), std::nullopt);
             throw;
         }
@@ -430,7 +428,7 @@ bool TCursor::deleteRecord()
         }
         std::optional<long> number = impl.knownRecNo();
         TableFile::Record gone = *impl.current;
-        impl.file->remove(gone.rowid);
+        impl.file->remove(gone);
         if (auto next = impl.file->next(gone)) {
             impl.standOn(std::move(next), number);
         } else if (auto previous = impl.file->previous(gone)) {
@@ -487,18 +485,15 @@ bool TCursor::add(TCursor &target)
             bool replaced = false;
             into.file->insert(values, &replaced);
         };
-        if (source.file == into.file) {
-            // Adding a table to itself: take the records as they were.
-            std::vector<std::int64_t> rowids = source.file->order();
-            for (std::int64_t rowid : rowids)
-                if (auto record = source.file->fetch(rowid))
-                    addRecord(*record);
-        } else {
-            for (auto record = source.file->first(); record; record = source.file->next(*record))
-                addRecord(*record);
-        }
+        // The records there were when the add began: a table added to
+        // itself gets its records once more (appended, or each replacing
+        // itself), not those the add appends.
+        long remaining = source.file->count();
+        for (auto record = source.file->first(); record && remaining > 0;
+             record = source.file->next(*record), --remaining)
+            addRecord(*record);
         scope.commit();
-        auto again = into.current ? into.file->fetch(into.current->rowid) : into.file->first();
+        auto again = into.current ? into.file->fetch(*into.current) : into.file->first();
         into.standOn(again ? std::move(again) : into.file->first(), std::nullopt);
         return true;
     });

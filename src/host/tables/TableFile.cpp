@@ -4,6 +4,7 @@
 
 #include "host/HostError.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace host::tables {
@@ -81,16 +82,21 @@ std::string TableFile::sqlFor(Sql which) const
 {
     const TableSchema &s = m_schema;
     const std::size_t n = s.fields.size(), k = s.keyCount;
+    const bool keyed = s.isKeyed();
     const std::string records = kRecordsTable;
-    const std::string columns = "rowid, " + joinQuoted(s, 0, n, ", ");
-    const std::string orderBy = s.isKeyed() ? joinQuoted(s, 0, k, ", ") : std::string("rowid");
-    const std::string orderByDesc = s.isKeyed() ? joinQuoted(s, 0, k, ", ", " DESC") : "rowid DESC";
+    const std::string keyColumns = joinQuoted(s, 0, k, ", ");
+    // A keyed table may have no rowid (WITHOUT ROWID): its records are read
+    // and found by key alone.
+    const std::string columns = (keyed ? "" : "rowid, ") + joinQuoted(s, 0, n, ", ");
+    const std::string orderBy = keyed ? keyColumns : std::string("rowid");
+    const std::string orderByDesc = keyed ? joinQuoted(s, 0, k, ", ", " DESC") : "rowid DESC";
     // Keyset steps: the record after (or before) the given one in table order,
     // found through the key's index, so a step costs the same at any place.
-    const std::string position = s.isKeyed() ? "(" + joinQuoted(s, 0, k, ", ") + ")" : "rowid";
-    const std::string keyValues = s.isKeyed() ? "(" + placeholders(1, k) + ")" : "?1";
+    const std::string position = keyed ? "(" + keyColumns + ")" : "rowid";
+    const std::string keyValues = keyed ? "(" + placeholders(1, k) + ")" : "?1";
     switch (which) {
-    case SqlFetch: return "SELECT " + columns + " FROM " + records + " WHERE rowid = ?1";
+    case SqlFetch:
+        return "SELECT " + columns + " FROM " + records + " WHERE " + position + " = " + keyValues;
     case SqlFirst: return "SELECT " + columns + " FROM " + records + " ORDER BY " + orderBy + " LIMIT 1";
     case SqlNext:
         return "SELECT " + columns + " FROM " + records + " WHERE " + position + " > " + keyValues +
@@ -106,14 +112,18 @@ std::string TableFile::sqlFor(Sql which) const
         return std::string(which == SqlReplace ? "INSERT OR REPLACE" : "INSERT") + " INTO " + records +
                "(" + joinQuoted(s, 0, n, ", ") + ") VALUES(" + placeholders(1, n) + ")";
     case SqlUpdate:
-        return "UPDATE " + records + " SET " + joinQuoted(s, 0, n, ", ", " = ?") +
-               " WHERE rowid = ?";
-    case SqlDelete: return "DELETE FROM " + records + " WHERE rowid = ?1";
+        return "UPDATE " + records + " SET " + joinQuoted(s, 0, n, ", ", " = ?") + " WHERE " + position +
+               " = " + (keyed ? "(" + placeholders(n + 1, k) + ")" : "?" + std::to_string(n + 1));
+    case SqlDelete: return "DELETE FROM " + records + " WHERE " + position + " = " + keyValues;
     case SqlDeleteAll: return "DELETE FROM " + records;
-    case SqlKeyLookup:
-        return "SELECT rowid FROM " + records + " WHERE " + position + " = " + keyValues;
+    case SqlKeyExists:
+        return "SELECT 1 FROM " + records + " WHERE " + position + " = " + keyValues;
     case SqlCount: return "SELECT count(*) FROM " + records;
-    case SqlOrder: return "SELECT rowid FROM " + records + " ORDER BY " + orderBy;
+    case SqlOrder:
+        return "SELECT " + (keyed ? keyColumns : std::string("rowid")) + " FROM " + records +
+               " ORDER BY " + orderBy;
+    case SqlNumberOf:
+        return "SELECT count(*) FROM " + records + " WHERE " + position + " < " + keyValues;
     case SqlDataVersion: return "PRAGMA data_version";
     case SqlBegin: return "BEGIN IMMEDIATE";
     case SqlBeginRead: return "BEGIN DEFERRED";
@@ -302,28 +312,77 @@ long TableFile::count()
     return *m_count;
 }
 
-const std::vector<std::int64_t> &TableFile::order()
+void TableFile::buildOrder()
+{
+    if (m_orderBuiltAt == m_orderStamp)
+        return;
+    m_order.clear();
+    m_marks.clear();
+    long records = 0;
+    {
+        Statement::Use use(statement(SqlOrder));
+        sqlite3_stmt *rows = use.get();
+        while (use.step()) {
+            if (!m_schema.isKeyed()) {
+                m_order.push_back(sqlite3_column_int64(rows, 0));
+            } else if (records % kMarkEvery == 0) {
+                std::vector<std::string> key;
+                key.reserve(m_schema.keyCount);
+                for (std::size_t i = 0; i < m_schema.keyCount; ++i)
+                    key.push_back(m_schema.fields[i].type.read(rows, int(i)));
+                m_marks.push_back(std::move(key));
+            }
+            ++records;
+        }
+    }
+    m_orderBuiltAt = m_orderStamp;
+    m_count = records;
+}
+
+std::optional<TableFile::Record> TableFile::recordAt(long number, Walk &walk)
 {
     checkUsable();
     ensureRead();
-    if (m_orderBuiltAt != m_orderStamp) {
-        m_order.clear();
-        Statement::Use use(statement(SqlOrder));
-        while (use.step())
-            m_order.push_back(use.columnInt(0));
-        m_orderBuiltAt = m_orderStamp;
-        m_count = long(m_order.size());
+    buildOrder();
+    if (number < 1 || number > *m_count)
+        return std::nullopt;
+    const std::size_t index = std::size_t(number - 1);
+    if (!m_schema.isKeyed())
+        return fetch(Record{m_order[index], {}});
+    Record mark;
+    mark.values = m_marks[index / kMarkEvery];
+    auto record = fetch(mark);
+    for (std::size_t step = index % kMarkEvery; record && step > 0; --step)
+        record = next(*record, walk);
+    return record;
+}
+
+long TableFile::numberOf(const Record &record)
+{
+    checkUsable();
+    ensureRead();
+    if (!m_schema.isKeyed()) {
+        buildOrder();
+        auto at = std::find(m_order.begin(), m_order.end(), record.rowid);
+        return at == m_order.end() ? 0 : long(at - m_order.begin()) + 1;
     }
-    return m_order;
+    if (!keyExists(record.values))
+        return 0;
+    Statement::Use use(statement(SqlNumberOf));
+    bindKey(use.get(), record.values, 1);
+    use.step();
+    return long(use.columnInt(0)) + 1;
 }
 
 TableFile::Record TableFile::readRecord(sqlite3_stmt *statement) const
 {
     Record record;
-    record.rowid = sqlite3_column_int64(statement, 0);
+    const int first = m_schema.isKeyed() ? 0 : 1;
+    if (first)
+        record.rowid = sqlite3_column_int64(statement, 0);
     record.values.reserve(m_schema.fields.size());
     for (std::size_t i = 0; i < m_schema.fields.size(); ++i)
-        record.values.push_back(m_schema.fields[i].type.read(statement, int(i) + 1));
+        record.values.push_back(m_schema.fields[i].type.read(statement, int(i) + first));
     return record;
 }
 
@@ -339,12 +398,29 @@ void TableFile::bindKey(sqlite3_stmt *statement, const std::vector<std::string> 
         m_schema.fields[i].type.bind(statement, first + int(i), values[i]);
 }
 
-std::optional<TableFile::Record> TableFile::fetch(std::int64_t rowid)
+void TableFile::bindIdentity(sqlite3_stmt *statement, const Record &record, int first)
+{
+    if (m_schema.isKeyed())
+        bindKey(statement, record.values, first);
+    else
+        sqlite3_bind_int64(statement, first, record.rowid);
+}
+
+bool TableFile::sameRecord(const Record &a, const Record &b) const
+{
+    if (!m_schema.isKeyed())
+        return a.rowid == b.rowid;
+    if (a.values.size() < m_schema.keyCount || b.values.size() < m_schema.keyCount)
+        return false;
+    return std::equal(a.values.begin(), a.values.begin() + long(m_schema.keyCount), b.values.begin());
+}
+
+std::optional<TableFile::Record> TableFile::fetch(const Record &which)
 {
     checkUsable();
     ensureRead();
     Statement::Use use(statement(SqlFetch));
-    use.bindInt(1, rowid);
+    bindIdentity(use.get(), which, 1);
     if (!use.step())
         return std::nullopt;
     return readRecord(use.get());
@@ -365,10 +441,7 @@ std::optional<TableFile::Record> TableFile::next(const Record &after)
     checkUsable();
     ensureRead();
     Statement::Use use(statement(SqlNext));
-    if (m_schema.isKeyed())
-        bindKey(use.get(), after.values, 1);
-    else
-        use.bindInt(1, after.rowid);
+    bindIdentity(use.get(), after, 1);
     if (!use.step())
         return std::nullopt;
     return readRecord(use.get());
@@ -379,10 +452,7 @@ std::optional<TableFile::Record> TableFile::previous(const Record &before)
     checkUsable();
     ensureRead();
     Statement::Use use(statement(SqlPrevious));
-    if (m_schema.isKeyed())
-        bindKey(use.get(), before.values, 1);
-    else
-        use.bindInt(1, before.rowid);
+    bindIdentity(use.get(), before, 1);
     if (!use.step())
         return std::nullopt;
     return readRecord(use.get());
@@ -430,21 +500,18 @@ std::optional<TableFile::Record> TableFile::next(const Record &after, Walk &walk
     checkUsable();
     ensureRead();
     WalkSlot &slot = walkSlot(walk);
-    if (!slot.active || slot.dataStamp != m_dataStamp || slot.lastRowid != after.rowid) {
+    if (!slot.active || slot.dataStamp != m_dataStamp || !sameRecord(slot.last, after)) {
         if (!slot.statement)
             slot.statement = Statement(db(), sqlFor(SqlWalk));
         sqlite3_stmt *statement = slot.statement.get();
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         slot.active = false;
-        if (m_schema.isKeyed()) {
-            // Bound from the slot's own copy: the record given goes away
-            // while the statement runs on.
-            slot.key.assign(after.values.begin(), after.values.begin() + long(m_schema.keyCount));
-            bindKey(statement, slot.key, 1);
-        } else {
-            sqlite3_bind_int64(statement, 1, after.rowid);
-        }
+        // Bound from the slot's own copy: the record given goes away while
+        // the statement runs on.
+        slot.from.rowid = after.rowid;
+        slot.from.values.assign(after.values.begin(), after.values.begin() + long(m_schema.keyCount));
+        bindIdentity(statement, slot.from, 1);
         slot.active = true;
         slot.dataStamp = m_dataStamp;
     }
@@ -452,7 +519,8 @@ std::optional<TableFile::Record> TableFile::next(const Record &after, Walk &walk
     int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
         Record record = readRecord(statement);
-        slot.lastRowid = record.rowid;
+        slot.last.rowid = record.rowid;
+        slot.last.values.assign(record.values.begin(), record.values.begin() + long(m_schema.keyCount));
         return record;
     }
     sqlite3_reset(statement);
@@ -470,8 +538,8 @@ std::optional<TableFile::Record> TableFile::locate(std::size_t field, const std:
     if (found == m_locateStatements.end()) {
         const TableSchema &s = m_schema;
         std::string orderBy = s.isKeyed() ? joinQuoted(s, 0, s.keyCount, ", ") : "rowid";
-        std::string sql = "SELECT rowid, " + joinQuoted(s, 0, s.fields.size(), ", ") + " FROM " +
-                          kRecordsTable + " WHERE " + quoteIdentifier(s.fields[field].name) +
+        std::string sql = "SELECT " + std::string(s.isKeyed() ? "" : "rowid, ") +
+                          joinQuoted(s, 0, s.fields.size(), ", ") + " FROM " + kRecordsTable + " WHERE " + quoteIdentifier(s.fields[field].name) +
                           " IS ?1 ORDER BY " + orderBy + " LIMIT 1";
         found = m_locateStatements.emplace(field, Statement(db(), sql)).first;
     }
@@ -500,21 +568,19 @@ void TableFile::requireTransaction()
     }
 }
 
-std::optional<std::int64_t> TableFile::rowidOfKey(const std::vector<std::string> &values)
+bool TableFile::keyExists(const std::vector<std::string> &values)
 {
-    Statement::Use use(statement(SqlKeyLookup));
+    Statement::Use use(statement(SqlKeyExists));
     bindKey(use.get(), values, 1);
-    if (!use.step())
-        return std::nullopt;
-    return use.columnInt(0);
+    return use.step();
 }
 
 std::int64_t TableFile::insert(const std::vector<std::string> &values, bool *replaced)
 {
     requireTransaction();
     // New keys are the rule: try the insert, and only when the key is taken
-    // look for the record that holds it. A failed statement is undone by
-    // SQLite on its own; the transaction goes on.
+    // store the values in the record that holds it. A failed statement is
+    // undone by SQLite on its own; the transaction goes on.
     bool taken = false;
     try {
         Statement::Use use(statement(SqlInsert));
@@ -525,24 +591,20 @@ std::int64_t TableFile::insert(const std::vector<std::string> &values, bool *rep
             throw;
         taken = true;
     }
+    ++m_dataStamp;
     if (taken) {
-        auto existing = rowidOfKey(values);
-        if (!existing)
-            throw SqlError(SQLITE_CONSTRAINT, m_path + ": the key is taken but its record is missing");
         Statement::Use use(statement(SqlUpdate));
         bindValues(use.get(), values, 1);
-        use.bindInt(int(m_schema.fields.size()) + 1, *existing);
+        bindKey(use.get(), values, int(m_schema.fields.size()) + 1);
         use.run();
         *replaced = true;
-        ++m_dataStamp;
-        return *existing;
+        return 0;
     }
     *replaced = false;
-    ++m_dataStamp;
     ++m_orderStamp;
     if (m_count)
         ++*m_count;
-    return sqlite3_last_insert_rowid(db());
+    return m_schema.isKeyed() ? 0 : sqlite3_last_insert_rowid(db());
 }
 
 void TableFile::update(const Record &stored, const std::vector<std::string> &values)
@@ -554,17 +616,14 @@ void TableFile::update(const Record &stored, const std::vector<std::string> &val
     // Only a key taken from another record needs two statements, and so a
     // savepoint of its own.
     std::optional<WriteScope> scope;
-    if (keyChanged) {
-        auto holder = rowidOfKey(values);
-        if (holder && *holder != stored.rowid) {
-            scope.emplace(*this);
-            remove(*holder);
-        }
+    if (keyChanged && keyExists(values)) {
+        scope.emplace(*this);
+        remove(Record{0, values});
     }
     {
         Statement::Use use(statement(SqlUpdate));
         bindValues(use.get(), values, 1);
-        use.bindInt(int(m_schema.fields.size()) + 1, stored.rowid);
+        bindIdentity(use.get(), stored, int(m_schema.fields.size()) + 1);
         use.run();
     }
     if (sqlite3_changes(db()) == 0)
@@ -576,12 +635,12 @@ void TableFile::update(const Record &stored, const std::vector<std::string> &val
         ++m_orderStamp;
 }
 
-void TableFile::remove(std::int64_t rowid)
+void TableFile::remove(const Record &which)
 {
     requireTransaction();
     {
         Statement::Use use(statement(SqlDelete));
-        use.bindInt(1, rowid);
+        bindIdentity(use.get(), which, 1);
         use.run();
     }
     if (sqlite3_changes(db()) > 0 && m_count)

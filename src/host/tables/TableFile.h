@@ -56,6 +56,8 @@ public:
     // The reason writes are refused, for a table that cannot be written.
     std::string readOnlyReason() const;
 
+    // A record of a keyed table is known by its key (its leading values);
+    // one of a table without a key by its rowid, which is 0 otherwise.
     struct Record {
         std::int64_t rowid = 0;
         std::vector<std::string> values;
@@ -73,8 +75,6 @@ public:
     std::uint64_t schemaStamp() const { return m_schemaStamp; }
 
     long count();
-    // Rowids in table order, rebuilt only after the order changed.
-    const std::vector<std::int64_t> &order();
 
     // A cursor's way forward through the table. While nothing is written
     // to the file and the read snapshot lasts, the record after the last
@@ -96,7 +96,16 @@ public:
         std::size_t m_slot = 0;
     };
 
-    std::optional<Record> fetch(std::int64_t rowid);
+    // The record at a number from 1 in table order; nullopt past the end.
+    // Costs the same at any number: the first call after the order changed
+    // reads the order once (rowids, or every kMarkEvery-th key of a keyed
+    // table, from which the walk steps the rest of the way).
+    std::optional<Record> recordAt(long number, Walk &walk);
+    // The number from 1 of the stored record known as `record`; 0 when gone.
+    long numberOf(const Record &record);
+
+    // The stored record known as `which`, as it is now.
+    std::optional<Record> fetch(const Record &which);
     std::optional<Record> first();
     std::optional<Record> next(const Record &after);
     // The same record as next(after), through the walk.
@@ -111,7 +120,7 @@ public:
     // Stores new values for a record; a changed key that another record
     // holds replaces that record. Raises when the record is gone.
     void update(const Record &stored, const std::vector<std::string> &values);
-    void remove(std::int64_t rowid);
+    void remove(const Record &which);
     void removeAll();
 
     // Edits of all cursors on this file are one transaction (BEGIN
@@ -144,7 +153,7 @@ private:
 
     enum Sql {
         SqlFetch, SqlFirst, SqlNext, SqlWalk, SqlPrevious, SqlInsert, SqlReplace, SqlUpdate, SqlDelete,
-        SqlDeleteAll, SqlKeyLookup, SqlCount, SqlOrder, SqlDataVersion,
+        SqlDeleteAll, SqlKeyExists, SqlCount, SqlOrder, SqlNumberOf, SqlDataVersion,
         SqlBegin, SqlBeginRead, SqlCommit, SqlRollback, SqlSavepoint, SqlRelease, SqlRollbackTo,
         SqlCount_
     };
@@ -163,8 +172,13 @@ private:
     std::string sqlFor(Sql which) const;
     void bindValues(sqlite3_stmt *statement, const std::vector<std::string> &values, int first);
     void bindKey(sqlite3_stmt *statement, const std::vector<std::string> &values, int first);
+    // Binds the key of a keyed table's record, the rowid of another's.
+    void bindIdentity(sqlite3_stmt *statement, const Record &record, int first);
+    bool sameRecord(const Record &a, const Record &b) const;
     Record readRecord(sqlite3_stmt *statement) const;
-    std::optional<std::int64_t> rowidOfKey(const std::vector<std::string> &values);
+    bool keyExists(const std::vector<std::string> &values);
+    // Reads the order again when it changed: m_order, or m_marks.
+    void buildOrder();
     // A walk's statement, lent to one Walk at a time; active while it has
     // rows left to give, lastRowid being the last one it gave.
     struct WalkSlot {
@@ -172,8 +186,8 @@ private:
         bool taken = false;
         bool active = false;
         std::uint64_t dataStamp = 0;
-        std::int64_t lastRowid = 0;
-        std::vector<std::string> key; // the values bound
+        Record from; // the identity bound: where the walk began
+        Record last; // the identity of the last record given
     };
     WalkSlot &walkSlot(Walk &walk);
     // Resets every walk's statement, so that none holds a read snapshot.
@@ -204,7 +218,12 @@ private:
     std::uint64_t m_orderStamp = 1;
     std::uint64_t m_schemaStamp = 1;
     std::optional<long> m_count;
+    // The order for jumps: every rowid of a table without a key; every
+    // kMarkEvery-th key of a keyed table (mark i is the key of record
+    // i * kMarkEvery + 1), so that its size stays small beside the table's.
+    static constexpr long kMarkEvery = 64;
     std::vector<std::int64_t> m_order;
+    std::vector<std::vector<std::string>> m_marks;
     std::uint64_t m_orderBuiltAt = 0;
 
     bool m_reading = false;

@@ -18,6 +18,18 @@ std::optional<std::size_t> TableSchema::fieldIndex(std::string_view name) const
     return std::nullopt;
 }
 
+bool TableSchema::isStoredByKey() const
+{
+    if (!isKeyed())
+        return false;
+    for (const Field &field : fields) {
+        auto kind = field.type.kind();
+        if (kind == FieldType::Kind::Memo || kind == FieldType::Kind::FormattedMemo)
+            return false;
+    }
+    return true;
+}
+
 std::optional<TableSchema> TableSchema::fromDefinition(const std::vector<FieldDef> &fields,
                                                        const std::vector<std::string> &key,
                                                        std::string *why)
@@ -82,6 +94,8 @@ std::string TableSchema::recordsTableSql() const
         sql += ")";
     }
     sql += ") STRICT";
+    if (isStoredByKey())
+        sql += ", WITHOUT ROWID";
     return sql;
 }
 

@@ -22,8 +22,10 @@ namespace host::tables {
 // position is the field's place from 1; type its host notation ("A64");
 // key_position its place in the key (1..k) or NULL. Key fields are the first
 // k fields. The records table is STRICT, keyed tables have PRIMARY KEY(key
-// fields) NOT NULL, so the index gives key order and insertion order is the
-// rowid order of the others. The file carries application_id kApplicationId
+// fields) NOT NULL, so the key gives key order and insertion order is the
+// rowid order of the others; a keyed table without memos is WITHOUT ROWID
+// (see isStoredByKey), which tables written by earlier hosts are not: both
+// are read alike. The file carries application_id kApplicationId
 // and user_version kSchemaVersion, which tell a host table from another
 // program's database.
 inline constexpr const char *kFieldsTable = "corvane_fields";
@@ -41,6 +43,13 @@ struct TableSchema {
     std::size_t keyCount = 0;
 
     bool isKeyed() const { return keyCount > 0; }
+    // A keyed table without memo fields keeps its records in the key's
+    // B-tree alone (WITHOUT ROWID): one B-tree to search and write instead
+    // of a rowid table and an index. A memo belongs in a rowid table, whose
+    // 4 KiB pages hold about 4 KB of a record where a WITHOUT ROWID B-tree
+    // keeps about 1 KB and puts whole records in its interior pages. Either
+    // way the host knows a keyed table's records by their keys.
+    bool isStoredByKey() const;
     // The index of a field by name, letter case ignored; nullopt if none.
     std::optional<std::size_t> fieldIndex(std::string_view name) const;
 

@@ -1,6 +1,7 @@
 #include "TableTestSupport.h"
 
 #include "tables/TableFrameHook.h"
+#include "tables/TableSchema.h"
 
 #include "host/Forms.h"
 #include "host/Tables.h"
@@ -86,6 +87,83 @@ TEST_F(Cursor, MoveToRecNoJumpsBothWaysAndRefusesOutsideTheTable)
     EXPECT_FALSE(cursor.moveToRecNo(5));
     EXPECT_NE(host::lastError().find("no record 5"), std::string::npos) << host::lastError();
     EXPECT_EQ(cursor.fieldValue("Name"), "a");
+}
+
+// A table large enough that jumps land between the marks a keyed table's
+// order keeps, in each way the host stores a table.
+struct LayoutCase {
+    const char *name;
+    std::vector<host::FieldDef> fields;
+    std::vector<std::string> key;
+};
+
+class JumpsThrough : public Cursor, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(JumpsThrough, LandOnTheRecordOfEachNumberAndTellTheNumberOfEach)
+{
+    const LayoutCase &layout = GetParam();
+    constexpr long kRecords = 300;
+    auto nameOf = [](long i) {
+        std::string digits = std::to_string(i);
+        return "n" + std::string(3 - digits.size(), '0') + digits;
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (long i = 0; i < kRecords; ++i)
+        rows.push_back({nameOf((i * 7) % kRecords), std::to_string(i)}); // not in key order
+    makeTable(":WORK:JUMPS", layout.fields, layout.key, rows);
+    // Table order: by name when keyed, as added otherwise.
+    auto nameAt = [&](long number) {
+        return layout.key.empty() ? rows[std::size_t(number - 1)][0] : nameOf(number - 1);
+    };
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:JUMPS"));
+    ASSERT_EQ(cursor.nRecords(), kRecords);
+    for (long number : {300L, 1L, 65L, 64L, 66L, 129L, 128L, 2L, 257L, 200L, 299L}) {
+        ASSERT_TRUE(cursor.moveToRecNo(number)) << number << ": " << host::lastError();
+        EXPECT_EQ(cursor.fieldValue("Name"), nameAt(number)) << "record " << number;
+    }
+    for (long number : {1L, 64L, 65L, 300L, 150L}) {
+        TCursor other;
+        ASSERT_TRUE(other.open(":WORK:JUMPS"));
+        ASSERT_TRUE(other.locate("Name", nameAt(number)));
+        EXPECT_EQ(other.recNo(), number) << nameAt(number);
+    }
+    EXPECT_FALSE(cursor.moveToRecNo(kRecords + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, JumpsThrough,
+    ::testing::Values(LayoutCase{"KeyedWithoutMemo", {{"Name", "A20"}, {"Value", "A20"}}, {"Name"}},
+                      LayoutCase{"KeyedWithMemo", {{"Name", "A20"}, {"Value", "M20"}}, {"Name"}},
+                      LayoutCase{"WithoutKey", {{"Name", "A20"}, {"Value", "A20"}}, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Keyed tables written by earlier hosts keep their records in a rowid table
+// beside the key's index; they are read and written as before.
+TEST_F(Cursor, KeyedTableWithRowidsOfAnEarlierHostIsReadAndWritten)
+{
+    int status = 0;
+    std::string out = tabletest::run(
+        "sqlite3 " + tabletest::shellQuoted(path("OLD.DB")) +
+            " \"PRAGMA application_id=" + std::to_string(host::tables::kApplicationId) +
+            "; PRAGMA user_version=" + std::to_string(host::tables::kSchemaVersion) + "; " +
+            host::tables::TableSchema::fieldsTableSql() +
+            "; CREATE TABLE corvane_records(Name TEXT NOT NULL, Value TEXT, PRIMARY KEY(Name)) STRICT;"
+            " INSERT INTO corvane_fields VALUES(1, 'Name', 'A20', 1), (2, 'Value', 'A20', NULL);"
+            " INSERT INTO corvane_records VALUES('c', '3'), ('a', '1'), ('b', '2')\" 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << out;
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:OLD")) << host::lastError();
+    EXPECT_EQ(column(":WORK:OLD", "Name"), (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_TRUE(cursor.edit());
+    ASSERT_TRUE(cursor.moveToRecNo(2));
+    cursor.setFieldValue("Name", "d");
+    ASSERT_TRUE(cursor.moveToRecNo(1));
+    ASSERT_TRUE(cursor.deleteRecord());
+    ASSERT_TRUE(cursor.endEdit()) << host::lastError();
+    EXPECT_EQ(column(":WORK:OLD", "Name"), (std::vector<std::string>{"c", "d"}));
+    EXPECT_EQ(column(":WORK:OLD", "Value"), (std::vector<std::string>{"3", "2"}));
 }
 
 TEST_F(Cursor, LocateMakesFirstExactMatchCurrentAndStaysWhenNoneMatches)
