@@ -53,6 +53,7 @@ TableFile::TableFile(std::string path, Connection connection, bool readOnly)
 
 TableFile::~TableFile()
 {
+    m_walCheckpoints.finish();
     // Statements first: a connection closes only when its statements are gone.
     m_walks.clear();
     m_locateStatements.clear();

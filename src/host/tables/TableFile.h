@@ -2,7 +2,7 @@
 
 #include "tables/Sqlite.h"
 #include "tables/TableSchema.h"
-#include "tables/WalWriteBehind.h"
+#include "tables/WalCheckpoints.h"
 
 #include <sys/types.h>
 
@@ -202,7 +202,7 @@ private:
     std::string m_path;
     dev_t m_device = 0;
     ino_t m_inode = 0;
-    WalWriteBehind m_walWriteBehind; // outlives the connection it watches
+    WalCheckpoints m_walCheckpoints; // outlives the connection it watches
     Connection m_connection;
     bool m_readOnly;
     TableSchema m_schema;

@@ -22,7 +22,7 @@ constexpr std::size_t kResolvedPaths = 256;
 // Settings of every connection, none of which writes to the file: commits
 // synced at checkpoints only (see TableFile); an 8 MiB page cache; after a
 // checkpoint the WAL file is cut back to 64 MiB. When the WAL is
-// checkpointed is WalWriteBehind's to say.
+// checkpointed is WalCheckpoints' to say.
 const char *const kConnectionSettings =
     "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192; PRAGMA journal_size_limit=67108864";
 
@@ -191,7 +191,7 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
     if (!file->m_readOnly && pragmaText(file->db(), "PRAGMA journal_mode") != "wal")
         file->m_connection.exec("PRAGMA journal_mode=WAL");
     if (!file->m_readOnly)
-        file->m_walWriteBehind.watch(file->db(), path);
+        file->m_walCheckpoints.watch(file->db(), path);
     return file;
 }
 
@@ -230,7 +230,7 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
         connection.exec("PRAGMA journal_mode=WAL");
         connection.exec(kConnectionSettings);
         auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), false));
-        file->m_walWriteBehind.watch(file->db(), path);
+        file->m_walCheckpoints.watch(file->db(), path);
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0) {
             file->m_device = info.st_dev;

@@ -26,24 +26,35 @@ const std::string kProbe = TABLE_PROBE;
 
 class Reliability : public TableTest {};
 
-// Many commits must not let the WAL grow without end: it is checkpointed into
-// the table file once it holds 64 MiB.
+// Many commits must not let the WAL grow without end: once it holds 64 MiB
+// it is copied into the table file (in the background, while commits go on)
+// and then begins again from its start.
 TEST_F(Reliability, WalOfManyCommitsIsCheckpointedIntoTheTableFile)
 {
     makeTable(":WORK:BIG", {{"Number", "I"}, {"Text", "M64"}}, {"Number"});
-    const std::string text(1 << 20, 'x');
     host::TCursor cursor;
     ASSERT_TRUE(cursor.open(":WORK:BIG"));
-    for (int i = 0; i < 80; ++i) {
+    int number = 0;
+    auto commit = [&](std::size_t bytes) {
         ASSERT_TRUE(cursor.edit());
         ASSERT_TRUE(cursor.insertRecord());
-        cursor.setFieldValue("Number", std::to_string(i));
-        cursor.setFieldValue("Text", text);
+        cursor.setFieldValue("Number", std::to_string(number++));
+        cursor.setFieldValue("Text", std::string(bytes, 'x'));
         ASSERT_TRUE(cursor.endEdit()) << host::lastError();
+    };
+    for (int i = 0; i < 80; ++i)
+        commit(1 << 20);
+    const auto walSize = [&] { return std::filesystem::file_size(path("BIG.DB-wal")); };
+    // Small commits go on until the WAL begins again; the limit only keeps a
+    // broken build from waiting for ever.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (walSize() > (64u << 20) && std::chrono::steady_clock::now() < limit) {
+        commit(10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    EXPECT_LE(walSize(), 64u << 20);
     EXPECT_GT(std::filesystem::file_size(path("BIG.DB")), 64u << 20);
-    EXPECT_LT(std::filesystem::file_size(path("BIG.DB-wal")), 72u << 20);
-    EXPECT_EQ(cursor.nRecords(), 80);
+    EXPECT_EQ(cursor.nRecords(), number);
 }
 
 // Root writes into a read-only directory; the probe drops that override and

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace host::tables {
+
+// When a connection's WAL is copied into its table file, and how the WAL
+// reaches the disk before that. With synchronous=NORMAL a checkpoint syncs
+// the WAL, copies its pages into the table file and syncs that: in a run
+// of thousands of commits this was a fifth of the time, all of it spent
+// waiting in the thread that commits.
+//
+// - The WAL is checkpointed once it holds kCheckpointFrames (64 MiB of
+//   4 KiB pages rather than SQLite's 4 MiB: every checkpoint syncs twice).
+//   The checkpoint runs in a thread of its own, on a connection of its own,
+//   while the commits go on; SQLite's WAL allows a checkpoint beside a
+//   writer. When it is done and what was committed meanwhile is little,
+//   a short checkpoint after the next commit copies that in the committing
+//   thread, so that the WAL then begins again from its start; when it is
+//   much, another background checkpoint follows. A WAL grown to kMostFrames
+//   makes the commit wait and finish the checkpoint itself.
+// - Between checkpoints the WAL is written out to the disk behind the
+//   commits, 8 MiB at a time (sync_file_range, which only starts writes),
+//   so that the sync before a checkpoint finds little left to write.
+//
+// Durability is what SQLite's checkpoints give: only their syncs guarantee.
+// The WAL is opened once more, read-only, for the early writes. That is
+// safe where a second descriptor on the table file itself is not: SQLite
+// takes no POSIX locks on the WAL (they are on the table file and the -shm
+// file), so closing this descriptor drops none of them.
+class WalCheckpoints {
+public:
+    static constexpr int kCheckpointFrames = 16384;
+    static constexpr int kMostFrames = 4 * kCheckpointFrames;
+
+    WalCheckpoints() = default;
+    ~WalCheckpoints();
+    WalCheckpoints(const WalCheckpoints &) = delete;
+    WalCheckpoints &operator=(const WalCheckpoints &) = delete;
+
+    // Takes over the connection's WAL hook (and so SQLite's automatic
+    // checkpoint).
+    void watch(sqlite3 *db, const std::string &tablePath);
+    // Waits for a checkpoint running in the background; call before the
+    // connection closes.
+    void finish();
+
+private:
+    static int committed(void *self, sqlite3 *db, const char *schema, int frames);
+    void afterCommit(sqlite3 *db, const char *schema, int frames);
+    void writeBehind(int frames);
+    void checkpointInBackground();
+
+    std::string m_tablePath;
+    int m_fd = -1;
+    bool m_unavailable = false;
+    std::int64_t m_frameBytes = 0;
+    int m_lastFrames = 0;
+    std::int64_t m_started = 0; // bytes of the WAL whose writing has begun
+    std::thread m_background;
+    std::atomic<bool> m_running{false};
+    int m_copied = 0; // frames the last background checkpoint copied; read after join
+};
+
+} // namespace host::tables
