@@ -8,7 +8,6 @@
 
 #include "host/HostError.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace host {

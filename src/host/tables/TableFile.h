@@ -180,7 +180,7 @@ private:
     // Reads the order again when it changed: m_order, or m_marks.
     void buildOrder();
     // A walk's statement, lent to one Walk at a time; active while it has
-    // rows left to give, lastRowid being the last one it gave.
+    // rows left to give.
     struct WalkSlot {
         Statement statement;
         bool taken = false;
