@@ -3,9 +3,10 @@
 // beside the floors of FloorCatalog.cpp on the same files (the plain one,
 // and the catalogue's own steps in plain SQLite), and prints each one's time
 // and peak memory. Each run is a child process of its own, so every peak is
-// that run's alone.
+// that run's alone. Each is run --repeat times, taking turns, and the median
+// time is shown, so that one slow moment of the machine does not make a ratio.
 //
-//   catalog_bench [--forms N] [--aliases N] [--small N] [--dir DIR] [--keep]
+//   catalog_bench [--forms N] [--aliases N] [--small N] [--repeat N] [--dir DIR] [--keep]
 
 #include "FloorCatalog.h"
 
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +59,22 @@ Measure inChild(const std::function<int()> &work)
     }
     measure.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return measure;
+}
+
+// The median time of the runs, the largest peak; ok only if every run was.
+Measure median(std::vector<Measure> runs)
+{
+    Measure result;
+    result.ok = !runs.empty();
+    for (const Measure &run : runs) {
+        result.ok = result.ok && run.ok;
+        result.peakKiB = std::max(result.peakKiB, run.peakKiB);
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const Measure &a, const Measure &b) { return a.seconds < b.seconds; });
+    if (!runs.empty())
+        result.seconds = runs[runs.size() / 2].seconds;
+    return result;
 }
 
 struct Action {
@@ -185,7 +203,7 @@ Measure floorRun(const Workspace &ws, const Action &action, corvane::bench::Floo
     return measure;
 }
 
-bool runAll(const Workspace &ws)
+bool runAll(const Workspace &ws, int repeat)
 {
     if (!getAliases(ws)) {
         std::cerr << "Getting Aliases failed\n";
@@ -195,13 +213,22 @@ bool runAll(const Workspace &ws)
                 "steps", "ratio", "peak catalog", "peak floor", "rows");
     bool allOk = true;
     for (const Action &action : actions) {
-        long rows = -1;
-        const Measure floor = floorRun(ws, action, corvane::bench::FloorWay::OneTransaction, rows);
-        long stepRows = -1;
-        const Measure steps = floorRun(ws, action, corvane::bench::FloorWay::CatalogSteps, stepRows);
-        const std::string script = writeScript(ws, action, rows);
-        const Measure catalog = inChild([&] { return runScript(ws, script); });
-        const bool ok = floor.ok && steps.ok && catalog.ok && rows == stepRows;
+        long rows = -1, stepRows = -1;
+        std::vector<Measure> floorRuns, stepRuns, catalogRuns;
+        bool sameRows = true;
+        for (int r = 0; r < repeat; ++r) {
+            long floorRows = -1, stepsRows = -1;
+            floorRuns.push_back(floorRun(ws, action, corvane::bench::FloorWay::OneTransaction, floorRows));
+            stepRuns.push_back(floorRun(ws, action, corvane::bench::FloorWay::CatalogSteps, stepsRows));
+            sameRows = sameRows && (r == 0 || (floorRows == rows && stepsRows == stepRows));
+            rows = floorRows;
+            stepRows = stepsRows;
+            const std::string script = writeScript(ws, action, rows);
+            catalogRuns.push_back(inChild([&] { return runScript(ws, script); }));
+        }
+        const Measure floor = median(floorRuns), steps = median(stepRuns),
+                      catalog = median(catalogRuns);
+        const bool ok = floor.ok && steps.ok && catalog.ok && sameRows && rows == stepRows;
         allOk = allOk && ok;
         std::printf("%-18s %8.2fs %8.2fs %6.2fx %8.2fs %6.2fx %10.1f MB %8.1f MB %9ld%s\n", action.title,
                     catalog.seconds, floor.seconds, catalog.seconds / std::max(floor.seconds, 1e-9),
@@ -216,7 +243,7 @@ bool runAll(const Workspace &ws)
 
 int main(int argc, char **argv)
 {
-    int forms = 10000, aliases = 10, small = 1000;
+    int forms = 10000, aliases = 10, small = 1000, repeat = 3;
     std::string dir;
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
@@ -228,12 +255,14 @@ int main(int argc, char **argv)
             aliases = std::atoi(next().c_str());
         else if (arg == "--small")
             small = std::atoi(next().c_str());
+        else if (arg == "--repeat")
+            repeat = std::max(1, std::atoi(next().c_str()));
         else if (arg == "--dir")
             dir = next();
         else if (arg == "--keep")
             keep = true;
         else {
-            std::cerr << "usage: catalog_bench [--forms N] [--aliases N] [--small N] [--dir DIR] [--keep]\n";
+            std::cerr << "usage: catalog_bench [--forms N] [--aliases N] [--small N] [--repeat N] [--dir DIR] [--keep]\n";
             return 2;
         }
     }
@@ -254,7 +283,7 @@ int main(int argc, char **argv)
         const std::string runDir = dir + "/" + std::to_string(n);
         if (!prepare(runDir, n, aliases, ws))
             return 1;
-        ok = runAll(ws) && ok;
+        ok = runAll(ws, repeat) && ok;
         std::printf("\n");
         if (!keep)
             fs::remove_all(runDir);
