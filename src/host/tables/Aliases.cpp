@@ -68,8 +68,14 @@ bool leaveEmpty(tables::TableWriter &writer, const std::string &reason)
     return false;
 }
 
-bool isRegularFile(const std::string &path)
+// The entry's type from the directory itself where the file system gives
+// it; a link (followed) or an unknown type is asked of the file.
+bool isRegularFile(const dirent &entry, const std::string &path)
 {
+    if (entry.d_type == DT_REG)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -115,7 +121,7 @@ bool enumDataBaseTables(std::string_view table, std::string_view database, std::
         // Names that are not UTF-8 cannot be written as a table name; such a
         // file cannot be named in alias notation either.
         if (tables::matchesFileSpec(name, fileSpec) && !tables::isLeftoverFile(name) &&
-            tables::utf8Length(name) && isRegularFile(*directory + name))
+            tables::utf8Length(name) && isRegularFile(*entry, *directory + name))
             names.push_back(std::move(name));
         errno = 0;
     }

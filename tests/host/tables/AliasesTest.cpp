@@ -100,6 +100,10 @@ protected:
                                  "ORDERS.DB-wal", "ORDERS.DB-shm", "ORDERS.DB.Zx81Qq"})
             std::ofstream(path("app/") + name) << "x";
         std::filesystem::create_directory(path("app/DIR.FSL"));
+        // Links are followed: only one that leads to a file is listed.
+        std::filesystem::create_symlink("CUSTOMER.FSL", path("app/LINKED.FSL"));
+        std::filesystem::create_directory_symlink("DIR.FSL", path("app/TODIR.FSL"));
+        std::filesystem::create_symlink("MISSING.FSL", path("app/DANGLING.FSL"));
     }
 };
 
@@ -107,8 +111,8 @@ TEST_F(DataBaseTables, ListsMatchingFilesKeyedOnDatabaseAndName)
 {
     ASSERT_TRUE(host::enumDataBaseTables(":WORK:WRK$FRMS", ":APP:", "*.FSL")) << host::lastError();
     EXPECT_EQ(column(":WORK:WRK$FRMS", "TableName"),
-              (std::vector<std::string>{"CUSTOMER.FSL", "Orders.fsl"}));
-    EXPECT_EQ(column(":WORK:WRK$FRMS", "DBName"), (std::vector<std::string>{":APP:", ":APP:"}));
+              (std::vector<std::string>{"CUSTOMER.FSL", "LINKED.FSL", "Orders.fsl"}));
+    EXPECT_EQ(column(":WORK:WRK$FRMS", "DBName"), (std::vector<std::string>{":APP:", ":APP:", ":APP:"}));
     ASSERT_TRUE(host::enumDataBaseTables(":WORK:WRK$TBLS", ":app:", "*.db"));
     EXPECT_EQ(column(":WORK:WRK$TBLS", "TableName"), (std::vector<std::string>{"ORDERS.DB"}));
     EXPECT_EQ(column(":WORK:WRK$TBLS", "DBName"), (std::vector<std::string>{":app:"}));
