@@ -1,3 +1,4 @@
+#include "forms/FormFile.h"
 #include "forms/FormFileName.h"
 #include "forms/FormInstance.h"
 #include "forms/JsonText.h"
@@ -46,8 +47,8 @@ bool Form::load(std::string_view form)
     m_instance.reset();
     reportProgress("Loading ", form);
     std::string error;
-    const std::string file = findFormFile(form, error);
-    if (file.empty()) {
+    FormFile file;
+    if (!openFormFile(form, file, error)) {
         setLastError(error);
         return false;
     }
@@ -56,7 +57,7 @@ bool Form::load(std::string_view form)
         setLastError(error);
         return false;
     }
-    m_instance = std::make_shared<FormInstance>(std::move(*document), file);
+    m_instance = std::make_shared<FormInstance>(std::move(*document), file.path());
     return true;
 }
 

@@ -13,15 +13,23 @@ namespace host {
 
 namespace {
 
-bool isAsciiLetter(char c)
+constexpr bool isAsciiLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool isNameChar(char c)
+constexpr bool isNameChar(char c)
 {
     return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
 }
+
+// Indexed by byte: true for the characters a name holds after its first.
+constexpr std::array<bool, 256> nameChars = [] {
+    std::array<bool, 256> chars{};
+    for (int c = 0; c < 256; ++c)
+        chars[std::size_t(c)] = isNameChar(char(c));
+    return chars;
+}();
 
 bool isIdentifier(std::string_view name, bool mayStartWithHash)
 {
@@ -30,7 +38,8 @@ bool isIdentifier(std::string_view name, bool mayStartWithHash)
     const char first = name.front();
     if (!isAsciiLetter(first) && first != '_' && !(mayStartWithHash && first == '#'))
         return false;
-    return std::all_of(name.begin() + 1, name.end(), isNameChar);
+    return std::all_of(name.begin() + 1, name.end(),
+                       [](char c) { return nameChars[static_cast<unsigned char>(c)]; });
 }
 
 std::vector<std::string_view> splitPath(std::string_view path)
@@ -55,6 +64,7 @@ FormDocument::FormDocument()
     form.name = "#Form1";
     form.objectClass = "Form";
     m_objects.push_back(std::move(form));
+    m_classes.push_back(findUIClass("Form"));
 }
 
 void FormDocument::checkId(int id) const
@@ -77,8 +87,8 @@ FormObject &FormDocument::mutableObject(int id)
 
 const UIClass &FormDocument::uiClass(int id) const
 {
-    // Every object's class was checked when the object was added.
-    return *findUIClass(object(id).objectClass);
+    checkId(id);
+    return *m_classes[std::size_t(id)];
 }
 
 int FormDocument::depth(int id) const
@@ -167,7 +177,9 @@ bool FormDocument::nameTakenUnder(int parent, int except, std::string_view name)
     const std::vector<int> &siblings = object(parent).children;
     return (parent == 0 && tables::equalsIgnoringCase(root().name, name))
            || std::any_of(siblings.begin(), siblings.end(), [&](int other) {
-                  return other != except && tables::equalsIgnoringCase(m_objects[std::size_t(other)].name, name);
+                  const std::string &otherName = m_objects[std::size_t(other)].name;
+                  return other != except && otherName.size() == name.size()
+                         && tables::equalsIgnoringCase(otherName, name);
               });
 }
 
@@ -180,7 +192,7 @@ void FormDocument::rename(int id, std::string_view newName)
     mutableObject(id).name = std::string(newName);
 }
 
-void FormDocument::checkPlacement(int parent, std::string_view objectClass) const
+const UIClass &FormDocument::checkPlacement(int parent, std::string_view objectClass) const
 {
     const UIClass *placed = findUIClass(objectClass);
     if (!placed || placed->name == "Form")
@@ -189,25 +201,25 @@ void FormDocument::checkPlacement(int parent, std::string_view objectClass) cons
         throw HostError("a " + std::string(objectClass) + " cannot be inside a " + object(parent).objectClass);
     if (depth(parent) + 1 > maxObjectDepth)
         throw HostError("objects nested deeper than " + std::to_string(maxObjectDepth) + " levels");
+    return *placed;
 }
 
 int FormDocument::addObject(int parent, FormObject added)
 {
-    checkPlacement(parent, added.objectClass);
-    return add(parent, std::move(added), Texts::Unchecked);
+    const UIClass &addedClass = checkPlacement(parent, added.objectClass);
+    return add(parent, addedClass, std::move(added), Texts::Unchecked);
 }
 
-int FormDocument::addReadObject(int parent, FormObject added)
+int FormDocument::addReadObject(int parent, const UIClass &objectClass, FormObject added)
 {
-    return add(parent, std::move(added), Texts::Valid);
+    return add(parent, objectClass, std::move(added), Texts::Valid);
 }
 
-int FormDocument::add(int parent, FormObject added, Texts texts)
+int FormDocument::add(int parent, const UIClass &addedClass, FormObject &&added, Texts texts)
 {
-    const UIClass *addedClass = findUIClass(added.objectClass);
     if (!isValidName(added.name))
         throw HostError(inQuotes(added.name) + " is not a valid object name");
-    if (!addedClass->hasGeometry && (added.x || added.y || added.width || added.height))
+    if (!addedClass.hasGeometry && (added.x || added.y || added.width || added.height))
         throw HostError("a " + added.objectClass + " has no geometry");
     if (added.width < 0 || added.height < 0)
         throw HostError("width and height cannot be negative");
@@ -219,11 +231,13 @@ int FormDocument::add(int parent, FormObject added, Texts texts)
     std::uint32_t seen = 0;
     for (std::size_t i = 0; i < properties.size(); ++i) {
         const auto &[name, value] = properties[i];
-        const int index = propertyIndex(*addedClass, name);
+        const int index = propertyIndex(addedClass, name);
         if (index < 0)
             throw HostError("unknown property " + inQuotes(name) + " of a " + added.objectClass);
-        const UIProperty &property = addedClass->properties[std::size_t(index)];
-        if (!fitsProperty(property, value))
+        const UIProperty &property = addedClass.properties[std::size_t(index)];
+        const bool readerMadeFit = texts == Texts::Valid && property.type != PropertyType::Color
+                                   && property.type != PropertyType::Choice;
+        if (!readerMadeFit && !fitsProperty(property, value))
             throw HostError("the property " + inQuotes(name) + " takes a " + std::string(propertyTypeName(property.type))
                             + " value, not " + inQuotes(value));
         if (seen & (1u << index))
@@ -246,6 +260,7 @@ int FormDocument::add(int parent, FormObject added, Texts texts)
     added.parent = parent;
     added.children.clear();
     m_objects.push_back(std::move(added));
+    m_classes.push_back(&addedClass);
     m_objects[std::size_t(parent)].children.push_back(id);
     return id;
 }
@@ -341,6 +356,12 @@ bool FormDocument::deleteMethod(int id, std::string_view name)
 void FormDocument::replaceMethods(int id, std::vector<Method> methods)
 {
     checkMethods(methods);
+    mutableObject(id).methods = std::move(methods);
+}
+
+void FormDocument::replaceReadMethods(int id, std::vector<Method> methods)
+{
+    checkMethods(methods, Texts::Valid);
     mutableObject(id).methods = std::move(methods);
 }
 

@@ -10,6 +10,7 @@
 
 namespace host {
 
+class FormFile;
 struct UIClass;
 
 // One method of an object: its name and whole source text, byte for byte.
@@ -93,16 +94,19 @@ public:
     void rename(int id, std::string_view newName);
 
     // Raises a host error unless an object of that class may be added
-    // under `parent` (a known class the parent may hold, within maxObjectDepth).
-    void checkPlacement(int parent, std::string_view objectClass) const;
+    // under `parent` (a known class the parent may hold, within
+    // maxObjectDepth); answers the class.
+    const UIClass &checkPlacement(int parent, std::string_view objectClass) const;
     // Adds an object under `parent` (name, class, geometry, properties,
     // methods taken from `object`; id, parent and children set here) and
     // returns its id.
     int addObject(int parent, FormObject object);
     // As addObject, for the form reader, which has checked the placement
-    // already and whose texts are UTF-8 without NUL characters (the parser
-    // and the reader have seen to that): neither is checked again.
-    int addReadObject(int parent, FormObject object);
+    // already (checkPlacement answered `objectClass`) and whose texts are
+    // UTF-8 without NUL characters (the parser and the reader have seen to
+    // that), whole numbers and logicals in the text form kept here: none of
+    // that is checked again.
+    int addReadObject(int parent, const UIClass &objectClass, FormObject object);
 
     // "" when the object does not have the property.
     std::string property(int id, std::string_view name) const;
@@ -120,6 +124,8 @@ public:
     // Replaces all of the object's methods; their names must be valid and
     // distinct.
     void replaceMethods(int id, std::vector<Method> methods);
+    // As replaceMethods, for the form reader: the texts are not checked again.
+    void replaceReadMethods(int id, std::vector<Method> methods);
 
     // Every object from `from` down, in tree order (parents before children,
     // siblings in file order). Iterative: safe at any depth.
@@ -129,11 +135,12 @@ private:
     FormObject &mutableObject(int id);
     bool nameTakenUnder(int parent, int except, std::string_view name) const;
     enum class Texts { Unchecked, Valid };
-    int add(int parent, FormObject object, Texts texts);
+    int add(int parent, const UIClass &objectClass, FormObject &&object, Texts texts);
     static void checkMethods(const std::vector<Method> &methods, Texts texts = Texts::Unchecked);
     void checkId(int id) const;
 
     std::vector<FormObject> m_objects;
+    std::vector<const UIClass *> m_classes; // of each object, by id
 };
 
 // Reading and writing form files. read answers nullptr with the reason and
@@ -144,6 +151,8 @@ private:
 // checked writes, fsync, rename, fsync of the directory); false with the
 // reason in `error`, the old file left whole and no temporary file left.
 std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string &error);
+// The same, for a file already open (messages name file.path()).
+std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error);
 // `where` names the text in messages (usually the file's name).
 std::unique_ptr<FormDocument> parseForm(std::string_view text, std::string_view where,
                                         std::string &error);

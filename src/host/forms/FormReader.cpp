@@ -1,4 +1,5 @@
 #include "forms/FormDocument.h"
+#include "forms/FormFile.h"
 #include "forms/JsonFault.h"
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +49,8 @@ enum DetailKey { DetailTable, DetailLinks, DetailMasterLinks };
 constexpr std::array<std::string_view, 3> detailKeys{"table", "link", "masterLink"};
 
 // The members of one JSON object, each looked up once among the keys its
-// place allows.
+// place allows. The writer puts them in the order of `keys`, so the search
+// begins after the key found last.
 template <std::size_t N>
 struct Members {
     std::array<dom::element, N> value;
@@ -63,11 +64,12 @@ template <std::size_t N>
 Members<N> members(dom::object json, const std::array<std::string_view, N> &keys)
 {
     Members<N> found;
+    std::size_t next = 0;
     for (dom::key_value_pair member : json) {
-        std::size_t at = 0;
-        while (at < N && !sameKey(keys[at], member.key))
-            ++at;
-        if (at == N) {
+        std::size_t at = next, tried = 0;
+        for (; tried < N && !sameKey(keys[at], member.key); ++tried)
+            at = at + 1 == N ? 0 : at + 1;
+        if (tried == N) {
             if (found.fault.empty())
                 found.fault = "unknown key " + inQuotes(member.key);
         } else if (found.present[at]) {
@@ -76,6 +78,7 @@ Members<N> members(dom::object json, const std::array<std::string_view, N> &keys
         } else {
             found.present.set(at);
             found.value[at] = member.value;
+            next = at + 1 == N ? 0 : at + 1;
         }
     }
     return found;
@@ -112,7 +115,7 @@ public:
             m_document.dataModel = dataModel(found.value[FormDataModel]);
         if (found.has(FormMethods)) {
             std::vector<Method> formMethods = methods(found.value[FormMethods]);
-            guarded([&] { m_document.replaceMethods(0, std::move(formMethods)); });
+            guarded([&] { m_document.replaceReadMethods(0, std::move(formMethods)); });
         }
         if (found.has(FormObjects))
             children(found.value[FormObjects], 0);
@@ -128,7 +131,7 @@ private:
             if (step.index != noIndex)
                 pointer += '/' + std::to_string(step.index);
         }
-        throw StructureError{std::move(pointer), m_objectName, std::move(reason)};
+        throw StructureError{std::move(pointer), std::string(m_objectName), std::move(reason)};
     }
 
     void failOn(const std::string &fault) const
@@ -300,7 +303,7 @@ private:
     void object(dom::element json, int parent)
     {
         auto found = members(asObject(json, "an object"), objectKeys);
-        m_objectName.clear();
+        m_objectName = {};
         if (found.has(ObjectName))
             m_objectName = text(found.value[ObjectName], "name");
         failOn(found.fault);
@@ -309,8 +312,8 @@ private:
         FormObject added;
         added.name = m_objectName;
         added.objectClass = text(found.value[ObjectClass], "class");
-        guarded([&] { m_document.checkPlacement(parent, added.objectClass); });
-        const UIClass *addedClass = findUIClass(added.objectClass);
+        const UIClass *addedClass = nullptr;
+        guarded([&] { addedClass = &m_document.checkPlacement(parent, added.objectClass); });
         if (!addedClass->hasGeometry) {
             for (std::size_t key = ObjectX; key <= ObjectHeight; ++key) {
                 if (found.has(key))
@@ -330,14 +333,14 @@ private:
         if (found.has(ObjectMethods))
             added.methods = methods(found.value[ObjectMethods]);
         int id = -1;
-        guarded([&] { id = m_document.addReadObject(parent, std::move(added)); });
+        guarded([&] { id = m_document.addReadObject(parent, *addedClass, std::move(added)); });
         if (found.has(ObjectObjects))
             children(found.value[ObjectObjects], id);
     }
 
     void children(dom::element json, int parent)
     {
-        const std::string parentName = m_objectName;
+        const std::string_view parentName = m_objectName;
         std::size_t index = 0;
         for (dom::element item : asArray(json, "objects")) {
             Descent descent(m_steps, "objects", index++);
@@ -348,7 +351,8 @@ private:
 
     FormDocument &m_document;
     std::vector<Step> m_steps;
-    std::string m_objectName;
+    // The name of the object being read, in the parser's document.
+    std::string_view m_objectName;
 };
 
 dom::parser &threadParser()
@@ -402,19 +406,17 @@ std::unique_ptr<FormDocument> parseForm(std::string_view text, std::string_view 
 
 std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string &error)
 {
-    // Non-blocking, so that a FIFO named like a form cannot hang the host;
-    // it is refused below as not a regular file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = path + ": cannot be opened: " + std::strerror(errno);
+    FormFile file;
+    if (!file.open(path, error))
         return nullptr;
-    }
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
+    return readFormFile(file, error);
+}
+
+std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error)
+{
+    const std::string &path = file.path();
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
         error = path + ": not a regular file";
         return nullptr;
     }
@@ -425,7 +427,7 @@ std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string 
     simdjson::padded_string content(std::size_t(status.st_size));
     std::size_t filled = 0;
     while (filled < content.size()) {
-        const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+        const ssize_t got = ::read(file.descriptor(), content.data() + filled, content.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {

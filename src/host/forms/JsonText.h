@@ -9,11 +9,18 @@ namespace host {
 // characters escaped, everything else (UTF-8 included) as it stands.
 void appendJsonString(std::string &out, std::string_view text);
 
-// Equality of two keys or names of a form file, cheaper than == where most
-// of those compared differ in length or first letter.
+// Equality of two keys or names of a form file, cheaper than == for such
+// short texts: no call of memcmp, and most of those compared differ in
+// length or first letter.
 inline bool sameKey(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && (a.empty() || a.front() == b.front()) && a == b;
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
 }
 
 // Text a form file can hold: valid UTF-8 without NUL characters.

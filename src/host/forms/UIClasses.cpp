@@ -101,8 +101,8 @@ bool hasEvent(const UIClass &uiClass, EventKind event)
 
 bool canHold(const UIClass &parent, std::string_view childClass)
 {
-    return std::find(parent.childClasses.begin(), parent.childClasses.end(), childClass)
-           != parent.childClasses.end();
+    return std::any_of(parent.childClasses.begin(), parent.childClasses.end(),
+                       [&](std::string_view held) { return sameKey(held, childClass); });
 }
 
 bool fitsProperty(const UIProperty &property, std::string_view value)

@@ -1,0 +1,29 @@
+#include "forms/FormFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace host {
+
+FormFile::~FormFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FormFile::open(std::string path, std::string &error)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_path = std::move(path);
+    m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0) {
+        error = m_path + ": cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace host
