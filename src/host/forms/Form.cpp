@@ -103,18 +103,21 @@ bool Form::enumSource(std::string_view table, bool withObjects)
                       {"Object", "MethodName"}))
         return false;
     std::vector<std::string> row(3);
-    for (int id : withObjects ? document.walk() : std::vector<int>{0}) {
-        const FormObject &object = document.object(id);
-        if (object.methods.empty())
-            continue;
-        row[0] = document.path(id);
-        for (const Method &method : object.methods) {
+    auto listMethods = [&](int id, std::string_view path) {
+        const std::vector<Method> &methods = document.object(id).methods;
+        if (methods.empty())
+            return true;
+        row[0].assign(path);
+        for (const Method &method : methods) {
             row[1] = method.name;
             row[2] = method.source;
             if (!writer.addRow(row))
                 return false;
         }
-    }
+        return true;
+    };
+    if (!(withObjects ? document.walkPaths(listMethods) : listMethods(0, document.root().name)))
+        return false;
     return writer.commit();
 }
 
@@ -127,11 +130,13 @@ bool Form::enumUIObjectNames(std::string_view table)
     tables::TableWriter writer;
     if (!writer.begin(table, {{"ObjectName", "A128"}, {"ObjectClass", "A32"}}, {"ObjectName"}))
         return false;
-    for (int id : document.walk()) {
-        if (!writer.addRow({document.path(id), document.object(id).objectClass}))
-            return false;
-    }
-    return writer.commit();
+    std::vector<std::string> row(2);
+    const bool listed = document.walkPaths([&](int id, std::string_view path) {
+        row[0].assign(path);
+        row[1] = document.object(id).objectClass;
+        return writer.addRow(row);
+    });
+    return listed && writer.commit();
 }
 
 UIObject Form::object(std::string_view nameOrPath) const

@@ -381,6 +381,36 @@ void FormDocument::checkMethods(const std::vector<Method> &methods, Texts texts)
     }
 }
 
+bool FormDocument::walkPaths(const PathVisitor &visit) const
+{
+    std::string path = root().name;
+    if (!visit(0, path))
+        return false;
+    // Each object waits with the length of its parent's path in `path`; the
+    // pages' paths begin anew, without the form's name.
+    struct Pending {
+        int id;
+        std::size_t parentPath;
+    };
+    std::vector<Pending> pending;
+    for (auto it = root().children.rbegin(); it != root().children.rend(); ++it)
+        pending.push_back({*it, 0});
+    while (!pending.empty()) {
+        const auto [id, parentPath] = pending.back();
+        pending.pop_back();
+        path.resize(parentPath);
+        if (parentPath)
+            path.push_back('.');
+        const FormObject &object = m_objects[std::size_t(id)];
+        path.append(object.name);
+        if (!visit(id, path))
+            return false;
+        for (auto it = object.children.rbegin(); it != object.children.rend(); ++it)
+            pending.push_back({*it, path.size()});
+    }
+    return true;
+}
+
 std::vector<int> FormDocument::walk(int from) const
 {
     checkId(from);

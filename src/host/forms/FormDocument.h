@@ -2,6 +2,7 @@
 
 #include "host/Forms.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,6 +131,11 @@ public:
     // Every object from `from` down, in tree order (parents before children,
     // siblings in file order). Iterative: safe at any depth.
     std::vector<int> walk(int from = 0) const;
+    // Every object of the form in walk() order with its path, built once for
+    // all of them; the path's text lasts until visit returns. Stops at the
+    // first false from visit and answers false.
+    using PathVisitor = std::function<bool(int id, std::string_view path)>;
+    bool walkPaths(const PathVisitor &visit) const;
 
 private:
     FormObject &mutableObject(int id);
