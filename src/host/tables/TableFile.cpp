@@ -245,8 +245,11 @@ void TableFile::endRead()
         return;
     endWalks(); // a statement still running would keep the snapshot
     m_reading = false;
-    if (!sqlite3_get_autocommit(db()))
-        sqlite3_exec(db(), "COMMIT", nullptr, nullptr, nullptr);
+    if (sqlite3_get_autocommit(db()))
+        return;
+    Statement &commit = statement(SqlCommit);
+    sqlite3_step(commit.get());
+    sqlite3_reset(commit.get());
 }
 
 void TableFile::beginWrite()

@@ -93,16 +93,19 @@ TableFileCache &TableFileCache::instance()
 
 TableFileCache::~TableFileCache() = default;
 
-bool TableFileCache::keyOf(const std::string &path, std::string &key, struct stat &info) const
+bool TableFileCache::keyOf(const std::string &path, std::string &key, struct stat &info,
+                           const struct stat *known) const
 {
-    if (::stat(path.c_str(), &info) != 0)
+    if (known)
+        info = *known;
+    else if (::stat(path.c_str(), &info) != 0)
         return false;
-    auto known = m_resolved.find(path);
-    if (known != m_resolved.end()) {
-        auto entry = m_entries.find(known->second);
+    auto resolved = m_resolved.find(path);
+    if (resolved != m_resolved.end()) {
+        auto entry = m_entries.find(resolved->second);
         if (entry != m_entries.end() && entry->second.file->m_device == info.st_dev &&
             entry->second.file->m_inode == info.st_ino) {
-            key = known->second;
+            key = resolved->second;
             return true;
         }
     }
@@ -114,12 +117,13 @@ bool TableFileCache::keyOf(const std::string &path, std::string &key, struct sta
     return true;
 }
 
-std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Refresh refresh)
+std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Refresh refresh,
+                                                const struct stat *known)
 {
     struct stat info {};
     std::string path;
     std::string shown = requested;
-    if (!keyOf(requested, path, info)) {
+    if (!keyOf(requested, path, info, known)) {
         auto other = findFileIgnoringCase(requested);
         if (!other) {
             setLastError(requested + ": no such table");
@@ -227,8 +231,10 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
     bool existed = fileExists(path);
     try {
         Connection connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        connection.exec("PRAGMA journal_mode=WAL");
+        // Settings first: entering WAL writes the new file's first page
+        // through a rollback journal, synced as the settings say.
         connection.exec(kConnectionSettings);
+        connection.exec("PRAGMA journal_mode=WAL");
         auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), false));
         file->m_walCheckpoints.watch(file->db(), path);
         struct stat info {};
@@ -248,11 +254,11 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
     }
 }
 
-bool TableFileCache::isInUse(const std::string &path) const
+bool TableFileCache::isInUse(const std::string &path, const struct stat *known) const
 {
     struct stat info {};
     std::string key;
-    if (!keyOf(path, key, info))
+    if (!keyOf(path, key, info, known))
         key = canonicalPath(path);
     auto entry = m_entries.find(key);
     return entry != m_entries.end() && entry->second.file.use_count() > 1;

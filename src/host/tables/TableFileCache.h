@@ -25,8 +25,10 @@ public:
     // (and a table nobody here has open is read as it is now), or InWrite,
     // by a writer that begins a write transaction at once, which checks.
     enum class Refresh { Now, InWrite };
-    // See TableFile::open.
-    std::shared_ptr<TableFile> open(const std::string &path, Refresh refresh = Refresh::Now);
+    // See TableFile::open. `known`, when given, is the status of the file
+    // at path that the caller has just read, so that it is not read again.
+    std::shared_ptr<TableFile> open(const std::string &path, Refresh refresh = Refresh::Now,
+                                    const struct stat *known = nullptr);
     // A connection on a new, empty file for a writer that lays out the table
     // (the file is created; stray WAL files of an earlier file are removed).
     std::shared_ptr<TableFile> create(const std::string &path);
@@ -35,7 +37,7 @@ public:
     // or a writer uses it.
     bool release(const std::string &path);
     // Whether anything outside the cache uses the file now.
-    bool isInUse(const std::string &path) const;
+    bool isInUse(const std::string &path, const struct stat *known = nullptr) const;
     // Closes every connection nobody uses.
     void releaseIdle();
     // Ends every shared read snapshot (see TableFile). Called before the
@@ -52,8 +54,10 @@ private:
     // The key of the file at path in m_entries: its canonical path. A path
     // resolved before is not resolved again while it names the same file
     // (device and inode) as the entry it led to; `info` gets the file's
-    // status, and false means the file cannot be stat'ed.
-    bool keyOf(const std::string &path, std::string &key, struct stat &info) const;
+    // status (read unless `known` gives it), and false means the file
+    // cannot be stat'ed.
+    bool keyOf(const std::string &path, std::string &key, struct stat &info,
+               const struct stat *known = nullptr) const;
     std::shared_ptr<TableFile> openFile(const std::string &path);
     static std::shared_ptr<TableFile> openChecked(const std::string &path, const std::string &name,
                                                   int flags, bool readOnly);

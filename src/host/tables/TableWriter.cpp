@@ -15,12 +15,6 @@ namespace host::tables {
 
 namespace {
 
-bool holdsData(const std::string &path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && info.st_size > 0;
-}
-
 bool sameLayout(const TableSchema &a, const TableSchema &b)
 {
     if (a.keyCount != b.keyCount || a.fields.size() != b.fields.size())
@@ -55,17 +49,25 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
         setLastError(*path + ": " + why);
         return false;
     }
-    m_path = findFileIgnoringCase(*path).value_or(*path);
+    // The file's status is read once and handed on: a listing is written
+    // anew for every form of a catalog pass.
+    struct stat info {};
+    bool present = ::stat(path->c_str(), &info) == 0;
+    m_path = *path;
+    if (!present) {
+        m_path = findFileIgnoringCase(*path).value_or(*path);
+        present = m_path != *path && ::stat(m_path.c_str(), &info) == 0;
+    }
     m_spoiled = false;
     TableFileCache &cache = TableFileCache::instance();
     try {
-        if (holdsData(m_path)) {
-            if (cache.isInUse(m_path)) {
+        if (present && info.st_size > 0) {
+            if (cache.isInUse(m_path, &info)) {
                 setLastError(m_path + ": the table is in use");
                 return false;
             }
             // Checked inside the write transaction below, not before it.
-            m_file = cache.open(m_path, TableFileCache::Refresh::InWrite);
+            m_file = cache.open(m_path, TableFileCache::Refresh::InWrite, &info);
             if (!m_file)
                 return false;
             if (m_file->isReadOnly()) {

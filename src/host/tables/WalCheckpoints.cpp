@@ -42,6 +42,8 @@ void WalCheckpoints::finish()
 {
     if (m_background.joinable())
         m_background.join();
+    if (m_writer.joinable())
+        m_writer.join();
 }
 
 int WalCheckpoints::committed(void *self, sqlite3 *db, const char *schema, int frames)
@@ -61,7 +63,7 @@ void WalCheckpoints::afterCommit(sqlite3 *db, const char *schema, int frames)
         // the next write begins the WAL from its start. A checkpoint that
         // cannot finish now (another program reads) is tried again after a
         // later commit, as SQLite's own is.
-        if (frames - m_copied < kCheckpointFrames / 8 || frames >= kMostFrames) {
+        if (frames - m_copied < kCheckpointFrames / 64 || frames >= kMostFrames) {
             sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             return;
         }
@@ -86,6 +88,16 @@ void WalCheckpoints::checkpointInBackground()
         if (sqlite3_wal_checkpoint_v2(connection.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames,
                                       &copied) != SQLITE_OK)
             copied = 0;
+        // A checkpoint that ends short of the WAL's end (the commits went on)
+        // leaves the pages it copied unsynced, for the short one after a
+        // commit to wait for. Synced here, through SQLite's own handle: a
+        // descriptor of our own on the table file would drop its locks.
+        sqlite3_file *file = nullptr;
+        if (copied > 0 &&
+            sqlite3_file_control(connection.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) ==
+                SQLITE_OK &&
+            file && file->pMethods)
+            file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
     } catch (const SqlError &) {
     }
     m_copied = copied;
@@ -97,8 +109,12 @@ void WalCheckpoints::writeBehind(int frames)
         m_started = 0; // the WAL began again from its start
     m_lastFrames = frames;
     const std::int64_t end = kWalHeaderBytes + std::int64_t(frames) * m_frameBytes;
-    if (m_unavailable || end - m_started < kWriteBehindBytes)
+    // Starting the writes waits while the disk's queue is full, so it is
+    // done by a thread of its own; the range grows until that thread is free.
+    if (m_unavailable || end - m_started < kWriteBehindBytes || m_writing)
         return;
+    if (m_writer.joinable())
+        m_writer.join();
     if (m_fd < 0) {
         m_fd = ::open((m_tablePath + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
         if (m_fd < 0) {
@@ -106,7 +122,11 @@ void WalCheckpoints::writeBehind(int frames)
             return;
         }
     }
-    ::sync_file_range(m_fd, m_started, end - m_started, SYNC_FILE_RANGE_WRITE);
+    m_writing = true;
+    m_writer = std::thread([this, from = m_started, length = end - m_started] {
+        ::sync_file_range(m_fd, from, length, SYNC_FILE_RANGE_WRITE);
+        m_writing = false;
+    });
     m_started = end;
 }
 

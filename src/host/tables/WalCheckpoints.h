@@ -19,14 +19,17 @@ namespace host::tables {
 //   4 KiB pages rather than SQLite's 4 MiB: every checkpoint syncs twice).
 //   The checkpoint runs in a thread of its own, on a connection of its own,
 //   while the commits go on; SQLite's WAL allows a checkpoint beside a
-//   writer. When it is done and what was committed meanwhile is little,
-//   a short checkpoint after the next commit copies that in the committing
-//   thread, so that the WAL then begins again from its start; when it is
-//   much, another background checkpoint follows. A WAL grown to kMostFrames
-//   makes the commit wait and finish the checkpoint itself.
+//   writer. It syncs the pages it copied itself: SQLite syncs the table
+//   file only after a checkpoint that reached the WAL's end. When it is
+//   done and what was committed meanwhile is little, a short checkpoint
+//   after the next commit copies that in the committing thread, so that
+//   the WAL then begins again from its start; when it is more, another
+//   background checkpoint follows. A WAL grown to kMostFrames makes the
+//   commit wait and finish the checkpoint itself.
 // - Between checkpoints the WAL is written out to the disk behind the
-//   commits, 8 MiB at a time (sync_file_range, which only starts writes),
-//   so that the sync before a checkpoint finds little left to write.
+//   commits, 8 MiB at a time (sync_file_range, which only starts writes,
+//   from a thread of its own), so that the sync before a checkpoint finds
+//   little left to write.
 //
 // Durability is what SQLite's checkpoints give: only their syncs guarantee.
 // The WAL is opened once more, read-only, for the early writes. That is
@@ -62,6 +65,8 @@ private:
     std::int64_t m_frameBytes = 0;
     int m_lastFrames = 0;
     std::int64_t m_started = 0; // bytes of the WAL whose writing has begun
+    std::thread m_writer;
+    std::atomic<bool> m_writing{false};
     std::thread m_background;
     std::atomic<bool> m_running{false};
     int m_copied = 0; // frames the last background checkpoint copied; read after join
