@@ -25,6 +25,20 @@ std::string joinQuoted(const TableSchema &schema, std::size_t from, std::size_t 
     return sql;
 }
 
+// The columns every record read selects, as readRecord takes them: a keyed
+// table may have no rowid (WITHOUT ROWID), so its records are read and found
+// by key alone.
+std::string recordColumns(const TableSchema &schema)
+{
+    return (schema.isKeyed() ? "" : "rowid, ") + joinQuoted(schema, 0, schema.fields.size(), ", ");
+}
+
+// Table order: by key, or in the order the records were added.
+std::string tableOrder(const TableSchema &schema)
+{
+    return schema.isKeyed() ? joinQuoted(schema, 0, schema.keyCount, ", ") : std::string("rowid");
+}
+
 std::string placeholders(std::size_t from, std::size_t count)
 {
     std::string sql;
@@ -86,10 +100,8 @@ std::string TableFile::sqlFor(Sql which) const
     const bool keyed = s.isKeyed();
     const std::string records = kRecordsTable;
     const std::string keyColumns = joinQuoted(s, 0, k, ", ");
-    // A keyed table may have no rowid (WITHOUT ROWID): its records are read
-    // and found by key alone.
-    const std::string columns = (keyed ? "" : "rowid, ") + joinQuoted(s, 0, n, ", ");
-    const std::string orderBy = keyed ? keyColumns : std::string("rowid");
+    const std::string columns = recordColumns(s);
+    const std::string orderBy = tableOrder(s);
     const std::string orderByDesc = keyed ? joinQuoted(s, 0, k, ", ", " DESC") : "rowid DESC";
     // Keyset steps: the record after (or before) the given one in table order,
     // found through the key's index, so a step costs the same at any place.
@@ -121,8 +133,7 @@ std::string TableFile::sqlFor(Sql which) const
         return "SELECT 1 FROM " + records + " WHERE " + position + " = " + keyValues;
     case SqlCount: return "SELECT count(*) FROM " + records;
     case SqlOrder:
-        return "SELECT " + (keyed ? keyColumns : std::string("rowid")) + " FROM " + records +
-               " ORDER BY " + orderBy;
+        return "SELECT " + orderBy + " FROM " + records + " ORDER BY " + orderBy;
     case SqlNumberOf:
         return "SELECT count(*) FROM " + records + " WHERE " + position + " < " + keyValues;
     case SqlDataVersion: return "PRAGMA data_version";
@@ -541,10 +552,9 @@ std::optional<TableFile::Record> TableFile::locate(std::size_t field, const std:
     auto found = m_locateStatements.find(field);
     if (found == m_locateStatements.end()) {
         const TableSchema &s = m_schema;
-        std::string orderBy = s.isKeyed() ? joinQuoted(s, 0, s.keyCount, ", ") : "rowid";
-        std::string sql = "SELECT " + std::string(s.isKeyed() ? "" : "rowid, ") +
-                          joinQuoted(s, 0, s.fields.size(), ", ") + " FROM " + kRecordsTable + " WHERE " + quoteIdentifier(s.fields[field].name) +
-                          " IS ?1 ORDER BY " + orderBy + " LIMIT 1";
+        std::string sql = "SELECT " + recordColumns(s) + " FROM " + kRecordsTable + " WHERE " +
+                          quoteIdentifier(s.fields[field].name) + " IS ?1 ORDER BY " + tableOrder(s) +
+                          " LIMIT 1";
         found = m_locateStatements.emplace(field, Statement(db(), sql)).first;
     }
     Statement::Use use(found->second);
