@@ -23,7 +23,7 @@ constexpr PageHelp pageHelps[] = {
     {"boxCatalog", "Catalog"},
     {"boxMethodReplace", "Methods"},
     {"boxObjPropChange", "Properties"},
-    {"boxPW", "ObjectPAL"},
+    {"boxLangElements", "Language"},
 };
 
 } // namespace
@@ -33,7 +33,7 @@ CorvApp::CorvApp(host::Form self)
     , m_boxCatalog(m_mainForm)
     , m_boxMethodReplace(m_mainForm, m_boxCatalog)
     , m_boxObjPropChange(m_mainForm, m_boxCatalog)
-    , m_boxPW(m_mainForm)
+    , m_boxLangElements(m_mainForm)
 {
 }
 
@@ -53,7 +53,7 @@ std::vector<host::Binding> CorvApp::bindings()
              [this, id = page.csHelpId](host::Event &) { helpContext(m_mainForm, id); }});
     }
     for (std::vector<host::Binding> box : {m_boxCatalog.bindings(), m_boxMethodReplace.bindings(),
-                                           m_boxObjPropChange.bindings(), m_boxPW.bindings()}) {
+                                           m_boxObjPropChange.bindings(), m_boxLangElements.bindings()}) {
         for (host::Binding &binding : box)
             table.push_back(std::move(binding));
     }
@@ -103,15 +103,15 @@ void CorvApp::arrive(host::Event &eventInfo)
     popFunctions.addText("Catalog &Components");
     popFunctions.addText("Replace &Methods");
     popFunctions.addText("Modify &Properties");
-    popFunctions.addText("&ObjectPAL Elements");
+    popFunctions.addText("&Language Elements");
     menuMain.addPopUp("&Functions", popFunctions);
 
-    host::PopUpMenu popParadox;
-    popParadox.addText("&Paradox Menu");
-    popParadox.addSeparator();
-    popParadox.addText("&Show Speedbar");
-    popParadox.addText("&Hide Speedbar");
-    menuMain.addPopUp("&Paradox", popParadox);
+    host::PopUpMenu popHost;
+    popHost.addText("&Host Menu");
+    popHost.addSeparator();
+    popHost.addText("&Show Speedbar");
+    popHost.addText("&Hide Speedbar");
+    menuMain.addPopUp("&Host", popHost);
 
     menuMain.addText("&Help");
     menuMain.addText("&Quit");
@@ -131,11 +131,11 @@ void CorvApp::menuAction(host::Event &eventInfo)
         self.moveToPage(2);
     } else if (choice == "Modify &Properties") {
         self.moveToPage(3);
-    } else if (choice == "&ObjectPAL Elements") {
+    } else if (choice == "&Language Elements") {
         self.moveToPage(4);
     } else if (choice == "&Quit") {
         self.close();
-    } else if (choice == "&Paradox Menu") {
+    } else if (choice == "&Host Menu") {
         host::removeMenu();
         host::showSpeedBar();
     } else if (choice == "&Show Speedbar") {

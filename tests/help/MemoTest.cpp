@@ -64,7 +64,7 @@ TEST(HelpWindowMemo, FollowsTheTopicList)
                   "open :PROJECT:TIP$BOOK\n"
                   "select SYS_HELP 5\n"
                   "expect value Memo " +
-                      scriptQuoted(memoOf("ObjectPAL")) +
+                      scriptQuoted(memoOf("Language")) +
                       "\n"
                       "select SYS_HELP 2\n"
                       "expect value Memo " +

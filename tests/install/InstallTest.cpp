@@ -107,7 +107,7 @@ TEST(InstallProject, HelpTableHoldsOneRecordPerTopic)
     host::TCursor tc;
     ASSERT_TRUE(tc.open(":PROJECT:TIP$BOOK"));
     EXPECT_EQ(tc.nRecords(), 5);
-    for (const char *topic : {"About", "Catalog", "Methods", "Properties", "ObjectPAL"}) {
+    for (const char *topic : {"About", "Catalog", "Methods", "Properties", "Language"}) {
         ASSERT_TRUE(tc.locate("Unique Identifier", topic)) << topic;
         EXPECT_FALSE(tc.fieldValue("Title").empty()) << topic;
         EXPECT_GT(tc.fieldValue("Memo").size(), 200u) << topic;

@@ -138,20 +138,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, MainFormObject,
-    ::testing::Values(Expected{"#Page4.boxPW", "Box", 7809, 3963, {}},
-                      Expected{"boxPW.btnRTLClassesGet", "Field", 0, 0, checkBox},
-                      Expected{"boxPW.btnRTLClassesReview", "Field", 0, 0, checkBox},
-                      Expected{"boxPW.btnRTLMethodsGet", "Field", 0, 0, checkBox},
-                      Expected{"boxPW.btnRTLMethodsReview", "Field", 0, 0, checkBox},
-                      Expected{"boxPW.btnRTLConstantsGet", "Field", 0, 0, checkBox},
-                      Expected{"boxPW.btnRTLConstantsReview", "Field", 0, 0, checkBox},
-                      Expected{"boxPW.btnUIClassesGet", "Field", 0, 0, checkBox},
-                      Expected{"boxPW.btnUIClassesReview", "Field", 0, 0, checkBox},
-                      Expected{"boxPW.btnSysFontsGet", "Field", 0, 0, checkBox},
-                      Expected{"boxPW.btnSysFontsReview", "Field", 0, 0, checkBox},
-                      Expected{"boxPW.fldCtlgMsg", "Field", 7287, 462, messages},
-                      Expected{"boxPW.btnProperties1", "Button", 870, 390, help},
-                      Expected{"boxPW.btnDoIt", "Button", 966, 393, {{"caption", "Do_it!"}}}),
+    ::testing::Values(Expected{"#Page4.boxLangElements", "Box", 7809, 3963, {}},
+                      Expected{"boxLangElements.btnRTLClassesGet", "Field", 0, 0, checkBox},
+                      Expected{"boxLangElements.btnRTLClassesReview", "Field", 0, 0, checkBox},
+                      Expected{"boxLangElements.btnRTLMethodsGet", "Field", 0, 0, checkBox},
+                      Expected{"boxLangElements.btnRTLMethodsReview", "Field", 0, 0, checkBox},
+                      Expected{"boxLangElements.btnRTLConstantsGet", "Field", 0, 0, checkBox},
+                      Expected{"boxLangElements.btnRTLConstantsReview", "Field", 0, 0, checkBox},
+                      Expected{"boxLangElements.btnUIClassesGet", "Field", 0, 0, checkBox},
+                      Expected{"boxLangElements.btnUIClassesReview", "Field", 0, 0, checkBox},
+                      Expected{"boxLangElements.btnSysFontsGet", "Field", 0, 0, checkBox},
+                      Expected{"boxLangElements.btnSysFontsReview", "Field", 0, 0, checkBox},
+                      Expected{"boxLangElements.fldCtlgMsg", "Field", 7287, 462, messages},
+                      Expected{"boxLangElements.btnProperties1", "Button", 870, 390, help},
+                      Expected{"boxLangElements.btnDoIt", "Button", 966, 393, {{"caption", "Do_it!"}}}),
     objectTestName);
 
 class HelpFormObject : public ::testing::TestWithParam<Expected> { };
@@ -226,8 +226,8 @@ TEST(MainFormLayout, PageTextsTitlesFirst)
     EXPECT_EQ(captions(document, "boxObjPropChange"),
               std::vector<std::string>{"    Form UIObject Property Change"});
     EXPECT_EQ(
-        captions(document, "boxPW"),
-        (std::vector<std::string>{"  ObjectPAL Elements  ", " ObjectPAL ", " Get  ", "  Review  ",
+        captions(document, "boxLangElements"),
+        (std::vector<std::string>{"  Language Elements  ", " Language ", " Get  ", "  Review  ",
                                   "Classes", "Methods", "Constants", " Misc.          ", " Get  ",
                                   "  Review  ", "UIObject Classes", "System Fonts"}));
 }

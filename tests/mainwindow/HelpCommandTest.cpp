@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCommand{"PropertiesPage",
                     "menu \"Modify &Properties\"\npress boxObjPropChange.btnProperties1", "Page 3",
                     "Form UIObject Property Change"},
-        HelpCommand{"ElementsPage", "menu \"&ObjectPAL Elements\"\npress boxPW.btnProperties1",
-                    "Page 4", "ObjectPAL Elements"}),
+        HelpCommand{"ElementsPage", "menu \"&Language Elements\"\npress boxLangElements.btnProperties1",
+                    "Page 4", "Language Elements"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A help lookup that fails: one stop box, then the help window on its first

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScriptCase{"Placement", "placement.corv", noSetup},
                       ScriptCase{"Pages", "pages.corv", noSetup},
                       ScriptCase{"Speedbar", "speedbar.corv", noSetup},
-                      ScriptCase{"ParadoxMenu", "paradox-menu.corv", noSetup},
+                      ScriptCase{"HostMenu", "host-menu.corv", noSetup},
                       ScriptCase{"Quit", "quit.corv", noSetup},
                       ScriptCase{"CloseWindow", "close-window.corv", noSetup},
                       ScriptCase{"HostMenuChoice", "host-menu-choice.corv", noSetup},

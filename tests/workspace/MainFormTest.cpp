@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     Titles, MsgCanceledCaption,
     ::testing::Values(Caption{"NoActionYet", std::nullopt, "Current Operation Canceled"},
                       Caption{"CatalogAction", "Getting Tables", "Getting Tables Canceled"},
-                      Caption{"ElementsAction", "Getting ObjectPAl Methods",
-                              "Getting ObjectPAl Methods Canceled"}),
+                      Caption{"ElementsAction", "Getting language Methods",
+                              "Getting language Methods Canceled"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainFormRoutines, ArrayLoadReadsOneValuePerRecordInOrder)

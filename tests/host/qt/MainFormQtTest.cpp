@@ -78,7 +78,7 @@ TEST_F(MainFormQt, OpensOnPageOneWithItsMenuBarAndPlace)
     EXPECT_EQ(shownForm(m_main)->pageCount(), 4);
     const PixelScale scale = m_frontEnd->window().scale();
     EXPECT_EQ(child->geometry(), scale.toPixels(Twips(720), Twips(720), Twips(8100), Twips(4500)));
-    EXPECT_EQ(menuBarEntries(), QStringList({"&Functions", "&Paradox", "&Help", "&Quit"}));
+    EXPECT_EQ(menuBarEntries(), QStringList({"&Functions", "&Host", "&Help", "&Quit"}));
     EXPECT_FALSE(m_frontEnd->window().speedBar()->isVisible());
     EXPECT_EQ(message("boxCatalog"), "Check desired actions and then click the Do_It! button.");
     auto *doIt = widget<QPushButton>(m_main, "boxCatalog.btnDoIt");
@@ -133,12 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"MethodsByMouse", Way::Mouse, "Replace &Methods", Qt::Key_M, 2, "boxMethodReplace"},
         PageCase{"PropertiesByMouse", Way::Mouse, "Modify &Properties", Qt::Key_P, 3,
                  "boxObjPropChange"},
-        PageCase{"ElementsByMouse", Way::Mouse, "&ObjectPAL Elements", Qt::Key_O, 4, "boxPW"},
+        PageCase{"ElementsByMouse", Way::Mouse, "&Language Elements", Qt::Key_L, 4, "boxLangElements"},
         PageCase{"CatalogByAccelerator", Way::Accelerator, "", Qt::Key_C, 1, "boxCatalog"},
         PageCase{"MethodsByAccelerator", Way::Accelerator, "", Qt::Key_M, 2, "boxMethodReplace"},
         PageCase{"PropertiesByAccelerator", Way::Accelerator, "", Qt::Key_P, 3,
                  "boxObjPropChange"},
-        PageCase{"ElementsByAccelerator", Way::Accelerator, "", Qt::Key_O, 4, "boxPW"}),
+        PageCase{"ElementsByAccelerator", Way::Accelerator, "", Qt::Key_L, 4, "boxLangElements"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainFormQt, CheckedBoxAndDoItRunTheCatalog)
@@ -269,9 +269,9 @@ TEST_F(MainFormQt, QuitRestoresTheHostMenuAndSpeedbar)
     EXPECT_TRUE(m_frontEnd->window().speedBar()->isVisible());
 }
 
-TEST_F(MainFormQt, ParadoxMenuGivesTheHostMenuBack)
+TEST_F(MainFormQt, HostMenuGivesTheHostMenuBack)
 {
-    chooseWithMouse("&Paradox", "&Paradox Menu");
+    chooseWithMouse("&Host", "&Host Menu");
     EXPECT_TRUE(m_frontEnd->window().isHostMenuShown());
     EXPECT_TRUE(m_frontEnd->window().speedBar()->isVisible());
     EXPECT_NE(m_frontEnd->subWindow(m_main), nullptr);
@@ -280,9 +280,9 @@ TEST_F(MainFormQt, ParadoxMenuGivesTheHostMenuBack)
 
 TEST_F(MainFormQt, SpeedbarChoicesActOnTheRealWindow)
 {
-    chooseWithMouse("&Paradox", "&Show Speedbar");
+    chooseWithMouse("&Host", "&Show Speedbar");
     EXPECT_TRUE(m_frontEnd->window().speedBar()->isVisible());
-    chooseWithMouse("&Paradox", "&Hide Speedbar");
+    chooseWithMouse("&Host", "&Hide Speedbar");
     EXPECT_FALSE(m_frontEnd->window().speedBar()->isVisible());
 }
 
@@ -341,7 +341,7 @@ TEST_F(MainFormQt, TableFromTheHostMenuOpensInAView)
     ASSERT_TRUE(excluded.endEdit());
     const QString file = QString::fromStdString(getAliasPath("PROJECT") + "PRJ$EXCL.DB");
 
-    chooseWithMouse("&Paradox", "&Paradox Menu");
+    chooseWithMouse("&Host", "&Host Menu");
     ASSERT_TRUE(m_frontEnd->window().isHostMenuShown());
     m_answerer->expect("the file dialog", [&](QWidget *window) {
         auto *dialog = qobject_cast<QFileDialog *>(window);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "catalog/BoxCatalog.h"
-#include "elements/BoxPW.h"
+#include "elements/BoxLangElements.h"
 #include "methods/BoxMethodReplace.h"
 #include "properties/BoxObjPropChange.h"
 #include "workspace/MainForm.h"
@@ -32,7 +32,7 @@ private:
     BoxCatalog m_boxCatalog;
     BoxMethodReplace m_boxMethodReplace;
     BoxObjPropChange m_boxObjPropChange;
-    BoxPW m_boxPW;
+    BoxLangElements m_boxLangElements;
 };
 
 } // namespace corvane

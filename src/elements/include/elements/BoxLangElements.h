@@ -9,25 +9,25 @@
 namespace corvane {
 
 class MainForm;
-struct PwAction;
+struct LangAction;
 
 // Page 4 of the main window, the language elements: its message field, its
 // Do_it! button and the control loop that runs the checked actions.
-class BoxPW {
+class BoxLangElements {
 public:
-    explicit BoxPW(MainForm &mainForm);
+    explicit BoxLangElements(MainForm &mainForm);
 
-    // fldCtlgMsg open and btnDoIt pushButton of boxPW. The Help button is
+    // fldCtlgMsg open and btnDoIt pushButton of boxLangElements. The Help button is
     // bound by the main window's module.
     std::vector<host::Binding> bindings();
 
     // Runs the checked actions in their fixed order until none is left
     // checked or one fails; a failed action and every later one stay checked.
-    void pwObjectPAL();
+    void langElements();
 
 private:
-    const PwAction *firstChecked() const;
-    bool runAction(const PwAction &action);
+    const LangAction *firstChecked() const;
+    bool runAction(const LangAction &action);
     host::UIObject boxObject(std::string_view name) const;
 
     MainForm &m_mainForm;

@@ -7,7 +7,7 @@ namespace corvane {
 
 // One action check box of the language elements page: a Get writes its
 // table through the host's enumeration, a Review shows it.
-struct PwAction {
+struct LangAction {
     enum class Kind { Get, Review };
 
     std::string_view checkBox;
@@ -22,6 +22,6 @@ struct PwAction {
 
 // The ten actions in the order in which the control loop looks at them: row
 // by row, each Get before its Review, the left group before the right one.
-extern const std::array<PwAction, 10> pwActions;
+extern const std::array<LangAction, 10> langActions;
 
 } // namespace corvane

@@ -82,7 +82,7 @@ TEST_P(ElementsPage, Script)
     options.scriptName = c.name;
     const host::headless::ScriptResult result = host::headless::runScript(
         "open :PROJECT:CORV&APP\n"
-        "menu \"&ObjectPAL Elements\"\n"
+        "menu \"&Language Elements\"\n"
         "expect page 4\n" +
             c.script + "expect no-dialog\n",
         options);
@@ -101,12 +101,12 @@ struct PageAction {
     std::string title;
 };
 const PageAction actions[] = {
-    {"Classes", "btnRTLClassesGet", "RTL$CLAS", "Getting ObjectPAL Classes"},
-    {"Classes", "btnRTLClassesReview", "RTL$CLAS", "Reviewing ObjectPAL Classes"},
-    {"Methods", "btnRTLMethodsGet", "RTL$METH", "Getting ObjectPAl Methods"},
-    {"Methods", "btnRTLMethodsReview", "RTL$METH", "Reviewing ObjectPAL Methods"},
-    {"Constants", "btnRTLConstantsGet", "RTL$CONT", "Getting ObjectPAl Constants"},
-    {"Constants", "btnRTLConstantsReview", "RTL$CONT", "Reviewing ObjectPAL Constants"},
+    {"Classes", "btnRTLClassesGet", "RTL$CLAS", "Getting Language Classes"},
+    {"Classes", "btnRTLClassesReview", "RTL$CLAS", "Reviewing Language Classes"},
+    {"Methods", "btnRTLMethodsGet", "RTL$METH", "Getting language Methods"},
+    {"Methods", "btnRTLMethodsReview", "RTL$METH", "Reviewing Language Methods"},
+    {"Constants", "btnRTLConstantsGet", "RTL$CONT", "Getting language Constants"},
+    {"Constants", "btnRTLConstantsReview", "RTL$CONT", "Reviewing Language Constants"},
     {"UIClasses", "btnUIClassesGet", "RTL$UICL", "Getting UIObject Classes"},
     {"UIClasses", "btnUIClassesReview", "RTL$UICL", "Reviewing UIObject Classes"},
     {"Fonts", "btnSysFontsGet", "RTL$FONT", "Getting System Fonts"},
@@ -131,7 +131,7 @@ std::vector<std::string> boxes(std::size_t from, std::size_t to)
 
 std::string message(const std::string &text)
 {
-    return "expect value boxPW.fldCtlgMsg \"" + text + "\"\n";
+    return "expect value boxLangElements.fldCtlgMsg \"" + text + "\"\n";
 }
 
 std::string tableViews(std::size_t from, std::size_t to)
@@ -156,7 +156,7 @@ PageCase silentFailure(std::size_t get)
 {
     return {"SilentFailureOf" + actions[get].row,
             {actions[get].table},
-            lines("check", boxes(0, 10)) + "press boxPW.btnDoIt\n" + tableViews(0, get) +
+            lines("check", boxes(0, 10)) + "press boxLangElements.btnDoIt\n" + tableViews(0, get) +
                 message(actions[get].title) + lines("expect unchecked", boxes(0, get)) +
                 lines("expect checked", boxes(get, 10))};
 }
@@ -170,16 +170,16 @@ std::vector<PageCase> pageCases()
              lines("expect unchecked", boxes(0, 10))},
         {"DoItWithNothingCheckedFinishesAtOnce",
          {},
-         "press boxPW.btnDoIt\n" + message("Finished processing this run.")},
+         "press boxLangElements.btnDoIt\n" + message("Finished processing this run.")},
         // A row still being typed on another page is posted before the run.
         {"DoItPostsTheRowBeingTyped",
          {},
          "menu \"Replace &Methods\"\n"
          "row PRJ_METH \"Target Form=ORDERS\" \"Target Object=btnOk\" \"Source Form=LIB\" "
          "\"Source Object=btnOk\" \"Source Method=pushButton\"\n"
-         "menu \"&ObjectPAL Elements\"\n"
+         "menu \"&Language Elements\"\n"
          "expect edit\n"
-         "press boxPW.btnDoIt\n"
+         "press boxLangElements.btnDoIt\n"
          "expect no-edit\n"
          "expect records :PROJECT:PRJ$METH 1\n"
          "expect record :PROJECT:PRJ$METH 1 \"Target Form=ORDERS\" \"Source Method=pushButton\"\n" +
@@ -187,28 +187,28 @@ std::vector<PageCase> pageCases()
         // Checked from the last box back to the first, the right group first.
         {"AllTenRunInTheirFixedOrder",
          {},
-         lines("check", reversed(boxes(0, 10))) + "press boxPW.btnDoIt\n" + tableViews(0, 10) +
+         lines("check", reversed(boxes(0, 10))) + "press boxLangElements.btnDoIt\n" + tableViews(0, 10) +
              message("Finished processing this run.") + lines("expect unchecked", boxes(0, 10))},
         // The Review of a row runs before the Get of the next one: with the
         // constants table spoiled, the classes and methods views have shown.
         {"RowByRowEachGetBeforeItsReview",
          {"RTL$CONT"},
-         lines("check", reversed(boxes(0, 10))) + "press boxPW.btnDoIt\n" + tableViews(0, 4) +
-             message("Getting ObjectPAl Constants") + lines("expect unchecked", boxes(0, 4)) +
+         lines("check", reversed(boxes(0, 10))) + "press boxLangElements.btnDoIt\n" + tableViews(0, 4) +
+             message("Getting language Constants") + lines("expect unchecked", boxes(0, 4)) +
              lines("expect checked", boxes(4, 10))},
         // The table has never been made: its Review shows the one just written.
         {"GetWithReviewInOneRow",
          {},
-         "check btnUIClassesReview\ncheck btnUIClassesGet\npress boxPW.btnDoIt\n" + tableViews(6, 8) +
+         "check btnUIClassesReview\ncheck btnUIClassesGet\npress boxLangElements.btnDoIt\n" + tableViews(6, 8) +
              message("Finished processing this run.") +
              lines("expect unchecked", {"btnUIClassesGet", "btnUIClassesReview"})},
         {"ClassesFailureShowsTheStopMessage",
          {"RTL$CLAS"},
          lines("check", {"btnRTLClassesGet", "btnRTLClassesReview", "btnSysFontsGet"}) +
-             "press boxPW.btnDoIt\n"
-             "expect dialog stop \"Getting ObjectPAL Classes Canceled\" "
-             "\"Couldn't create ObjectPAL Classes table.\"\n" +
-             message("Getting ObjectPAL Classes") +
+             "press boxLangElements.btnDoIt\n"
+             "expect dialog stop \"Getting Language Classes Canceled\" "
+             "\"Couldn't create Language Classes table.\"\n" +
+             message("Getting Language Classes") +
              lines("expect checked", {"btnRTLClassesGet", "btnRTLClassesReview", "btnSysFontsGet"})},
         // Methods fail with the constants boxes checked: no dialog, the
         // classes boxes already done.
@@ -216,23 +216,23 @@ std::vector<PageCase> pageCases()
          {"RTL$METH"},
          lines("check", {"btnRTLConstantsReview", "btnRTLConstantsGet", "btnRTLMethodsGet",
                          "btnRTLClassesGet", "btnRTLClassesReview"}) +
-             "press boxPW.btnDoIt\n" + tableViews(0, 2) + message("Getting ObjectPAl Methods") +
+             "press boxLangElements.btnDoIt\n" + tableViews(0, 2) + message("Getting language Methods") +
              lines("expect unchecked", {"btnRTLClassesGet", "btnRTLClassesReview"}) +
              lines("expect checked", {"btnRTLMethodsGet", "btnRTLConstantsGet", "btnRTLConstantsReview"})},
         {"ReviewOfATableNeverMade",
          {},
-         lines("check", {"btnUIClassesGet", "btnRTLConstantsReview"}) + "press boxPW.btnDoIt\n"
-         "expect dialog stop \"Reviewing ObjectPAL Constants Canceled\" "
+         lines("check", {"btnUIClassesGet", "btnRTLConstantsReview"}) + "press boxLangElements.btnDoIt\n"
+         "expect dialog stop \"Reviewing Language Constants Canceled\" "
          "\"Couldn't find table :PROJECT:RTL$CONT. Use Components Catalog to create it.\"\n" +
-             message("Reviewing ObjectPAL Constants") +
+             message("Reviewing Language Constants") +
              lines("expect checked", {"btnRTLConstantsReview", "btnUIClassesGet"})},
         // After a failure Do_it! resumes with the box that failed.
         {"DoItAgainResumesWithTheFailedBox",
          {},
-         lines("check", {"btnRTLClassesReview", "btnSysFontsGet"}) + "press boxPW.btnDoIt\n"
-         "expect dialog stop \"Reviewing ObjectPAL Classes Canceled\" "
+         lines("check", {"btnRTLClassesReview", "btnSysFontsGet"}) + "press boxLangElements.btnDoIt\n"
+         "expect dialog stop \"Reviewing Language Classes Canceled\" "
          "\"Couldn't find table :PROJECT:RTL$CLAS. Use Components Catalog to create it.\"\n"
-         "check btnRTLClassesGet\npress boxPW.btnDoIt\n" + tableViews(0, 2) +
+         "check btnRTLClassesGet\npress boxLangElements.btnDoIt\n" + tableViews(0, 2) +
              message("Finished processing this run.") +
              lines("expect unchecked", {"btnRTLClassesGet", "btnRTLClassesReview", "btnSysFontsGet"})},
     };

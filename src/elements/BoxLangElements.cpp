@@ -1,6 +1,6 @@
-#include "elements/BoxPW.h"
+#include "elements/BoxLangElements.h"
 
-#include "PwActions.h"
+#include "LangActions.h"
 
 #include "workspace/MainForm.h"
 
@@ -15,28 +15,28 @@ constexpr std::string_view csFinishedMsg = "Finished processing this run.";
 
 } // namespace
 
-BoxPW::BoxPW(MainForm &mainForm) : m_mainForm(mainForm) {}
+BoxLangElements::BoxLangElements(MainForm &mainForm) : m_mainForm(mainForm) {}
 
-std::vector<host::Binding> BoxPW::bindings()
+std::vector<host::Binding> BoxLangElements::bindings()
 {
     return {
-        {"boxPW.fldCtlgMsg", host::EventKind::Open,
+        {"boxLangElements.fldCtlgMsg", host::EventKind::Open,
          [](host::Event &event) { event.target().setValue(csOpenMsg); }},
-        {"boxPW.btnDoIt", host::EventKind::PushButton,
+        {"boxLangElements.btnDoIt", host::EventKind::PushButton,
          [this](host::Event &) {
              host::Form &self = m_mainForm.self();
              if (self.isEdit())
                  self.endEdit();
-             pwObjectPAL();
+             langElements();
          }},
     };
 }
 
-void BoxPW::pwObjectPAL()
+void BoxLangElements::langElements()
 {
     host::UIObject fldCtlgMsg = boxObject("fldCtlgMsg");
     for (;;) {
-        const PwAction *action = firstChecked();
+        const LangAction *action = firstChecked();
         if (!action) {
             fldCtlgMsg.setValue(csFinishedMsg);
             return;
@@ -49,18 +49,18 @@ void BoxPW::pwObjectPAL()
     }
 }
 
-const PwAction *BoxPW::firstChecked() const
+const LangAction *BoxLangElements::firstChecked() const
 {
-    for (const PwAction &action : pwActions) {
+    for (const LangAction &action : langActions) {
         if (boxObject(action.checkBox).logicalValue())
             return &action;
     }
     return nullptr;
 }
 
-bool BoxPW::runAction(const PwAction &action)
+bool BoxLangElements::runAction(const LangAction &action)
 {
-    if (action.kind == PwAction::Kind::Review)
+    if (action.kind == LangAction::Kind::Review)
         return m_mainForm.sysTblReview(action.table);
     if (action.enumeration(action.table))
         return true;
@@ -69,9 +69,9 @@ bool BoxPW::runAction(const PwAction &action)
     return false;
 }
 
-host::UIObject BoxPW::boxObject(std::string_view name) const
+host::UIObject BoxLangElements::boxObject(std::string_view name) const
 {
-    return m_mainForm.self().object("boxPW").object(name);
+    return m_mainForm.self().object("boxLangElements").object(name);
 }
 
 } // namespace corvane
