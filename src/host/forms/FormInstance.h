@@ -2,7 +2,6 @@
 
 #include "forms/FormDocument.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,12 +30,5 @@ public:
     // then unassigned.
     bool closed = false;
 };
-
-// Closes a running form the runtime's way (its close event, its window).
-// Answers true when the form closed. Form::close calls the closer registered
-// here for a running form, then marks the instance closed; with none
-// registered it drops the running state.
-using RunningFormCloser = std::function<bool(const std::shared_ptr<FormInstance> &)>;
-void setRunningFormCloser(RunningFormCloser closer);
 
 } // namespace host

@@ -1,4 +1,4 @@
-#include "forms/AtomicFile.h"
+#include "core/AtomicFile.h"
 #include "forms/FormDocument.h"
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"

@@ -1,7 +1,7 @@
 #include "runtime/Dispatch.h"
 
 #include "runtime/Dialogs.h"
-#include "runtime/Progress.h"
+#include "core/Progress.h"
 #include "runtime/RunningForm.h"
 
 #include "forms/FormInstance.h"

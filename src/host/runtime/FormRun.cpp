@@ -4,7 +4,6 @@
 #include "runtime/Dispatch.h"
 #include "runtime/FormData.h"
 #include "runtime/FormRegistry.h"
-#include "runtime/Hooks.h"
 #include "runtime/Notify.h"
 #include "runtime/RunningForm.h"
 
@@ -107,7 +106,6 @@ RunningForm &runningForm(const std::shared_ptr<FormInstance> &form)
 
 Session::OpenOutcome openRunningForm(Form &handle, std::string_view name, WindowStyle style)
 {
-    installRuntimeHooks();
     Form design;
     if (!design.load(name))
         return Session::OpenOutcome::Failed;

@@ -4,7 +4,7 @@
 #include "tables/FilePaths.h"
 #include "tables/TableWriter.h"
 
-#include "runtime/Progress.h"
+#include "core/Progress.h"
 
 #include "host/HostError.h"
 #include "host/Strings.h"

@@ -2,9 +2,8 @@
 
 #include "tables/FilePaths.h"
 #include "tables/TableFile.h"
-#include "tables/TableFrameHook.h"
 
-#include "runtime/Progress.h"
+#include "core/Progress.h"
 
 #include "host/HostError.h"
 
@@ -496,21 +495,6 @@ bool TCursor::add(TCursor &target)
         into.standOn(again ? std::move(again) : into.file->first(), std::nullopt);
         return true;
     });
-}
-
-bool TCursor::attach(const UIObject &tableFrame)
-{
-    const auto &hook = tables::tableFrameHook();
-    if (!hook) {
-        setLastError("attach: no running form can tell which table a table frame shows");
-        return false;
-    }
-    auto position = hook(tableFrame);
-    if (!position)
-        return false;
-    if (!open(position->table))
-        return false;
-    return position->recNo <= 0 || moveToRecNo(position->recNo);
 }
 
 std::string TCursor::fieldValue(std::string_view field) const

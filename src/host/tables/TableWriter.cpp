@@ -4,7 +4,7 @@
 #include "tables/TableFile.h"
 #include "tables/TableFileCache.h"
 
-#include "runtime/Progress.h"
+#include "core/Progress.h"
 
 #include "host/HostError.h"
 

@@ -1,6 +1,6 @@
 #include "RuntimeFixture.h"
 
-#include "runtime/Progress.h"
+#include "core/Progress.h"
 #include "runtime/Session.h"
 
 #include "host/HostError.h"

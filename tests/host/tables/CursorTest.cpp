@@ -1,6 +1,5 @@
 #include "TableTestSupport.h"
 
-#include "tables/TableFrameHook.h"
 #include "tables/TableSchema.h"
 
 #include "host/Forms.h"
@@ -526,46 +525,12 @@ INSTANTIATE_TEST_SUITE_P(Tables, WalkAfterAnotherProgram,
 
 namespace {
 
-class Attach : public TableTest {
-protected:
-    void TearDown() override
-    {
-        host::tables::setTableFrameHook({});
-        TableTest::TearDown();
-    }
-};
-
-TEST_F(Attach, WithoutARunningFormAnswersFalseWithAReason)
+TEST_F(TableTest, AttachWithoutARunningFormAnswersFalseWithAReason)
 {
-    host::tables::setTableFrameHook({});
     TCursor cursor;
     EXPECT_FALSE(cursor.attach(host::UIObject()));
     EXPECT_FALSE(host::lastError().empty());
     EXPECT_FALSE(cursor.isAssigned());
-}
-
-TEST_F(Attach, StandsOnTheTableAndRecordTheFrameShows)
-{
-    makeTable(":WORK:PRJ$METH", {{"Name", "A20"}}, {}, {{"first"}, {"second"}, {"third"}});
-    host::tables::setTableFrameHook([](const host::UIObject &) {
-        return std::optional<host::tables::TableFramePosition>({":WORK:PRJ$METH", 2});
-    });
-    TCursor cursor;
-    ASSERT_TRUE(cursor.attach(host::UIObject())) << host::lastError();
-    EXPECT_EQ(cursor.recNo(), 2);
-    EXPECT_EQ(cursor.fieldValue("Name"), "second");
-    EXPECT_EQ(cursor.tablePath(), path("PRJ$METH.DB"));
-}
-
-TEST_F(Attach, ToAnObjectThatIsNoTableFrameFails)
-{
-    host::tables::setTableFrameHook([](const host::UIObject &) {
-        host::setLastError("fldCtlgMsg is not a table frame");
-        return std::optional<host::tables::TableFramePosition>();
-    });
-    TCursor cursor;
-    EXPECT_FALSE(cursor.attach(host::UIObject()));
-    EXPECT_EQ(host::lastError(), "fldCtlgMsg is not a table frame");
 }
 
 } // namespace

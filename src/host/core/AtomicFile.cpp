@@ -1,4 +1,4 @@
-#include "forms/AtomicFile.h"
+#include "core/AtomicFile.h"
 
 #include <cerrno>
 #include <climits>

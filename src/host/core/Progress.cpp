@@ -1,4 +1,4 @@
-#include "runtime/Progress.h"
+#include "core/Progress.h"
 
 #include "host/Desktop.h"
 

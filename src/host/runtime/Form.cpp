@@ -2,7 +2,9 @@
 #include "forms/FormFileName.h"
 #include "forms/FormInstance.h"
 #include "forms/JsonText.h"
-#include "runtime/Progress.h"
+#include "runtime/RunningForm.h"
+
+#include "core/Progress.h"
 #include "tables/TableWriter.h"
 
 #include "host/Forms.h"
@@ -12,12 +14,6 @@ namespace host {
 
 namespace {
 
-RunningFormCloser &runningFormCloser()
-{
-    static RunningFormCloser closer;
-    return closer;
-}
-
 bool notOpen()
 {
     setLastError("the form is not open");
@@ -25,11 +21,6 @@ bool notOpen()
 }
 
 } // namespace
-
-void setRunningFormCloser(RunningFormCloser closer)
-{
-    runningFormCloser() = std::move(closer);
-}
 
 Form::Form() = default;
 Form::Form(std::shared_ptr<FormInstance> instance) : m_instance(std::move(instance)) {}
@@ -78,12 +69,8 @@ bool Form::close()
 {
     if (!isAssigned())
         return notOpen();
-    if (m_instance->running && runningFormCloser()) {
-        if (!runningFormCloser()(m_instance))
-            return false;
-    } else {
-        m_instance->running.reset();
-    }
+    if (m_instance->running && !closeRunningForm(m_instance))
+        return false;
     m_instance->closed = true;
     m_instance.reset();
     return true;
