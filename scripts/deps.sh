@@ -2,7 +2,7 @@
 # build, the tests and the desktop need, as root directly or through sudo.
 corvane_packages=(
   cmake ninja-build g++ pkg-config
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libssl-dev
   nlohmann-json3-dev libsimdjson-dev
   qt6-base-dev qt6-base-private-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,5 +1,7 @@
 #include "core/Progress.h"
 
+#include "core/Stop.h"
+
 #include "host/Desktop.h"
 
 #include <string>
@@ -53,6 +55,7 @@ void reportProgress(std::string_view what, std::string_view object)
     ProgressState &progress = state();
     if (!progress.inRun)
         return;
+    throwIfStopRequested();
     progress.text.assign(what);
     progress.text.append(object);
     if (isDue(progress))
@@ -62,7 +65,10 @@ void reportProgress(std::string_view what, std::string_view object)
 void reportProgressStep(std::string_view what, std::string_view object)
 {
     ProgressState &progress = state();
-    if (!progress.inRun || !isDue(progress))
+    if (!progress.inRun)
+        return;
+    throwIfStopRequested();
+    if (!isDue(progress))
         return;
     if (progress.text.empty()) {
         progress.text.assign(what);

@@ -13,7 +13,8 @@ namespace host {
 // while reaches the desktop: nothing in its first tenth of a second, later
 // at most one report every tenth of a second, so that a short handler never
 // has the front end handle events inside it. Any part of the host may call
-// these; when not due they cost a look at the clock.
+// these; when not due they cost a look at the clock. Each is also where a
+// run meets the user's stop (throwIfStopRequested).
 
 // A step of meaning ("Loading ", ":APP1:FORM0001.FSL"): the text the status
 // line shows until the next one.

@@ -163,6 +163,10 @@ std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &er
 std::unique_ptr<FormDocument> parseForm(std::string_view text, std::string_view where,
                                         std::string &error);
 std::string serializeForm(const FormDocument &document);
+// The bytes a save of the document writes, once they are known to read back
+// as a form; false with the reason in `error` otherwise.
+bool formFileBytes(const std::string &path, const FormDocument &document, std::string &bytes,
+                   std::string &error);
 bool writeFormFile(const std::string &path, const FormDocument &document, std::string &error);
 
 // Form files larger than this are refused unread.

@@ -22,6 +22,8 @@ public:
     FormDocument document;
     // The form file it was read from, as a path.
     std::string fileName;
+    // The name it was loaded under (":APP1:ORDERS.FSL"); the path when none.
+    std::string loadedAs;
     // Null for a design. A shared_ptr so that this header needs no
     // definition of RunningForm (its deleter travels with the pointer).
     std::shared_ptr<RunningForm> running;

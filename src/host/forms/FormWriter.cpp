@@ -175,18 +175,25 @@ std::string serializeForm(const FormDocument &document)
     return FormWriter(document).write();
 }
 
-bool writeFormFile(const std::string &path, const FormDocument &document, std::string &error)
+bool formFileBytes(const std::string &path, const FormDocument &document, std::string &bytes,
+                   std::string &error)
 {
     // The members the document does not guard (the title, the module, the
     // data model) could hold text no form file may; a file the loader
     // would refuse is never written.
-    const std::string bytes = serializeForm(document);
+    bytes = serializeForm(document);
     std::string fault;
     if (!parseForm(bytes, path, fault)) {
         error = "not saved, the form would not read back: " + fault;
         return false;
     }
-    return replaceFileAtomically(path, bytes, error);
+    return true;
+}
+
+bool writeFormFile(const std::string &path, const FormDocument &document, std::string &error)
+{
+    std::string bytes;
+    return formFileBytes(path, document, bytes, error) && replaceFileAtomically(path, bytes, error);
 }
 
 } // namespace host

@@ -9,6 +9,7 @@
 #include "host/HostError.h"
 #include "host/Strings.h"
 #include "host/Tables.h"
+#include "host/frontend/ActionRecord.h"
 
 #include <climits>
 
@@ -316,12 +317,26 @@ void currentRow(ScriptRun &run, const Words &w)
                             std::to_string(frame.currentRow + 1));
 }
 
+// The failures of the last action that ended: its summary line, then each
+// failure's detail in order; no words for an action without failures.
+void failures(ScriptRun &, const Words &w)
+{
+    const ActionRecord &action = lastAction();
+    expectEqual("failures of " + quote(action.origin), w.empty() ? "" : w[0], action.failureSummary());
+    const std::vector<std::string> details = action.failureDetails();
+    for (std::size_t i = 1; i < w.size(); ++i)
+        expectEqual("failure " + std::to_string(i) + " of " + quote(action.origin), w[i],
+                    i - 1 < details.size() ? details[i - 1] : "");
+}
+
+
 } // namespace
 
 const std::vector<Command> &expectations()
 {
     static const std::vector<Command> all{
         {"dialog", 3, 3, dialog},
+        {"failures", 0, any, failures},
         {"no-dialog", 0, 0, noDialog},
         {"tableview", 1, 1, tableView},
         {"arrayview", 1, any, arrayView},

@@ -7,6 +7,7 @@
 
 #include "host/Aliases.h"
 #include "host/HostError.h"
+#include "host/frontend/ActionRecord.h"
 
 #include <algorithm>
 #include <charconv>
@@ -72,10 +73,23 @@ ScriptResult ScriptRun::run()
                       colorName(session.color(change.form, change.objectId)));
         });
 
+    // An action that failed on some form says so once, when it ends.
+    const int actions = addActionListener([this](const ActionRecord &action) {
+        if (action.state == ActionState::Stopped)
+            write("stopped " + quote(action.origin));
+        const std::string summary = action.failureSummary();
+        if (summary.empty())
+            return;
+        write("failures " + quote(summary));
+        for (const std::string &detail : action.failureDetails())
+            write("failure " + quote(detail));
+    });
+
     while (!stopped() && m_next < m_lines.size())
         execute(m_lines[m_next++]);
     finish();
 
+    removeActionListener(actions);
     if (listener >= 0)
         session.unsubscribe(listener);
     setDesktop(&previous);

@@ -1,5 +1,7 @@
 #include "runtime/Dialogs.h"
 
+#include "runtime/ActionScope.h"
+
 #include "tables/TableFileCache.h"
 
 #include "host/Dialogs.h"
@@ -9,7 +11,9 @@ namespace host {
 std::string showMessage(MessageKind kind, std::string_view caption, std::string_view text)
 {
     tables::TableFileCache::instance().endReadSnapshots();
-    return desktop().message(kind, caption, text);
+    std::string answer = desktop().message(kind, caption, text);
+    recordBox(kind, caption, text, answer);
+    return answer;
 }
 
 void msgInfo(std::string_view title, std::string_view text)

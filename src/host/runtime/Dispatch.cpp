@@ -1,10 +1,13 @@
 #include "runtime/Dispatch.h"
 
+#include "runtime/ActionScope.h"
 #include "runtime/Dialogs.h"
-#include "core/Progress.h"
 #include "runtime/RunningForm.h"
 
 #include "forms/FormInstance.h"
+
+#include "core/Progress.h"
+#include "core/Stop.h"
 
 #include "host/HostError.h"
 
@@ -53,18 +56,47 @@ const Handler *handlerFor(const RunningForm &running, int objectId, EventKind ki
     return it == running.handlers.end() ? nullptr : &it->second;
 }
 
+// A handler called from outside any handler is a run of its own, whose
+// progress the status line shows.
+class ProgressRun {
+public:
+    ProgressRun() : m_outermost(!codeForm())
+    {
+        if (m_outermost)
+            beginProgress();
+    }
+    ~ProgressRun()
+    {
+        if (m_outermost)
+            endProgress();
+    }
+    ProgressRun(const ProgressRun &) = delete;
+    ProgressRun &operator=(const ProgressRun &) = delete;
+    bool outermost() const { return m_outermost; }
+
+private:
+    bool m_outermost;
+};
+
+// The user's stop unwinds every handler up to the outermost, where the
+// action ends as stopped.
 void callHandler(FormInstance &form, const Handler &handler, Event &event)
 {
-    // A handler called from outside any handler is a run of its own, whose
-    // progress the status line shows.
-    if (!codeForm())
-        beginProgress();
-    {
+    const ProgressRun run;
+    try {
         CodeScope scope(form);
         runGuarded([&] { handler(event); });
+    } catch (const ActionStopped &) {
+        if (!run.outermost())
+            throw;
+        ActionScope::markStopped();
     }
-    if (!codeForm())
-        endProgress();
+}
+
+bool isActionStopped()
+{
+    const ActionRecord *action = runningAction();
+    return action && action->state == ActionState::Stopped;
 }
 
 } // namespace
@@ -87,6 +119,8 @@ void runGuarded(const std::function<void()> &code)
 {
     try {
         code();
+    } catch (const ActionStopped &) {
+        throw;
     } catch (const HostError &error) {
         showHostError(error.what());
     } catch (const std::exception &error) {
@@ -110,7 +144,7 @@ bool deliver(const std::shared_ptr<FormInstance> &form, EventKind kind, int targ
         if (defaultRan || running.closed)
             return;
         defaultRan = true;
-        if (defaultAction)
+        if (defaultAction && !isActionStopped())
             runGuarded(defaultAction);
     };
     bool disabled = false;
@@ -123,7 +157,7 @@ bool deliver(const std::shared_ptr<FormInstance> &form, EventKind kind, int targ
         disabled = event.isDefaultDisabled();
     }
     const Handler *own = handlerFor(running, targetId, kind);
-    if (own && !running.closed) {
+    if (own && !running.closed && !isActionStopped()) {
         Event event(kind, target, false, menuChoice);
         event.setDefaultAction(runDefault);
         if (disabled)

@@ -2,13 +2,19 @@
 #include "forms/FormFileName.h"
 #include "forms/FormInstance.h"
 #include "forms/JsonText.h"
+#include "runtime/ActionScope.h"
 #include "runtime/RunningForm.h"
 
+#include "core/AtomicFile.h"
+#include "core/ContentHash.h"
 #include "core/Progress.h"
 #include "tables/TableWriter.h"
 
 #include "host/Forms.h"
 #include "host/HostError.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace host {
 
@@ -18,6 +24,22 @@ bool notOpen()
 {
     setLastError("the form is not open");
     return false;
+}
+
+bool failed(const FormInstance &form, FormStep step, const std::string &reason)
+{
+    recordFormOutcome(form.loadedAs, form.fileName, FormOutcome::Failed, step, reason);
+    setLastError(reason);
+    return false;
+}
+
+// The bytes the file holds now; "" when it cannot be read.
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return in ? bytes.str() : std::string();
 }
 
 } // namespace
@@ -40,15 +62,19 @@ bool Form::load(std::string_view form)
     std::string error;
     FormFile file;
     if (!openFormFile(form, file, error)) {
+        recordFormOutcome(form, {}, FormOutcome::Failed, FormStep::Load, error);
         setLastError(error);
         return false;
     }
     std::unique_ptr<FormDocument> document = readFormFile(file, error);
     if (!document) {
+        recordFormOutcome(form, file.path(), FormOutcome::Failed, FormStep::Load, error);
         setLastError(error);
         return false;
     }
     m_instance = std::make_shared<FormInstance>(std::move(*document), file.path());
+    m_instance->loadedAs = form.empty() ? file.path() : std::string(form);
+    recordFormSeen(m_instance->loadedAs, m_instance->fileName);
     return true;
 }
 
@@ -57,11 +83,18 @@ bool Form::save()
     if (!isAssigned())
         return notOpen();
     reportProgress("Saving ", m_instance->fileName);
+    const FormInstance &form = *m_instance;
+    std::string bytes;
     std::string error;
-    if (!writeFormFile(m_instance->fileName, m_instance->document, error)) {
-        setLastError(error);
-        return false;
-    }
+    if (!formFileBytes(form.fileName, form.document, bytes, error))
+        return failed(form, FormStep::Save, error);
+    const std::string oldHash = contentHash(fileBytes(form.fileName));
+    if (!replaceFileAtomically(form.fileName, bytes, error))
+        return failed(form, FormStep::Save, error);
+    const std::string newHash = contentHash(bytes);
+    recordFormOutcome(form.loadedAs, form.fileName,
+                      oldHash == newHash ? FormOutcome::Unchanged : FormOutcome::Saved,
+                      FormStep::Save, {}, oldHash, newHash);
     return true;
 }
 
@@ -88,7 +121,7 @@ bool Form::enumSource(std::string_view table, bool withObjects)
     tables::TableWriter writer;
     if (!writer.begin(table, {{"Object", "A128"}, {"MethodName", "A128"}, {"Source", "M64"}},
                       {"Object", "MethodName"}))
-        return false;
+        return failed(*m_instance, FormStep::List, lastError());
     std::vector<std::string> row(3);
     auto listMethods = [&](int id, std::string_view path) {
         const std::vector<Method> &methods = document.object(id).methods;
@@ -103,9 +136,10 @@ bool Form::enumSource(std::string_view table, bool withObjects)
         }
         return true;
     };
-    if (!(withObjects ? document.walkPaths(listMethods) : listMethods(0, document.root().name)))
-        return false;
-    return writer.commit();
+    if (!(withObjects ? document.walkPaths(listMethods) : listMethods(0, document.root().name)) ||
+        !writer.commit())
+        return failed(*m_instance, FormStep::List, lastError());
+    return true;
 }
 
 bool Form::enumUIObjectNames(std::string_view table)
@@ -116,23 +150,39 @@ bool Form::enumUIObjectNames(std::string_view table)
     const FormDocument &document = m_instance->document;
     tables::TableWriter writer;
     if (!writer.begin(table, {{"ObjectName", "A128"}, {"ObjectClass", "A32"}}, {"ObjectName"}))
-        return false;
+        return failed(*m_instance, FormStep::List, lastError());
     std::vector<std::string> row(2);
     const bool listed = document.walkPaths([&](int id, std::string_view path) {
         row[0].assign(path);
         row[1] = document.object(id).objectClass;
         return writer.addRow(row);
     });
-    return listed && writer.commit();
+    if (!listed || !writer.commit())
+        return failed(*m_instance, FormStep::List, lastError());
+    return true;
 }
 
 UIObject Form::object(std::string_view nameOrPath) const
 {
     if (!isAssigned())
         throw HostError("the form is not open");
-    const int id = m_instance->document.find(nameOrPath);
-    if (id < 0)
-        throw HostError(m_instance->fileName + ": no object " + inQuotes(nameOrPath));
+    const bool design = !m_instance->running;
+    int id = -1;
+    try {
+        id = m_instance->document.find(nameOrPath);
+    } catch (const HostError &ambiguous) {
+        if (design)
+            recordFormOutcome(m_instance->loadedAs, m_instance->fileName, FormOutcome::Refused,
+                              FormStep::Change, ambiguous.what());
+        throw;
+    }
+    if (id < 0) {
+        const std::string reason = m_instance->fileName + ": no object " + inQuotes(nameOrPath);
+        if (design)
+            recordFormOutcome(m_instance->loadedAs, m_instance->fileName, FormOutcome::PassedOver,
+                              FormStep::Change, reason);
+        throw HostError(reason);
+    }
     return UIObject(m_instance, id);
 }
 

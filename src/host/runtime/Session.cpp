@@ -1,5 +1,6 @@
 #include "runtime/Session.h"
 
+#include "runtime/ActionScope.h"
 #include "runtime/Dispatch.h"
 #include "runtime/FormData.h"
 #include "runtime/FormRegistry.h"
@@ -78,7 +79,7 @@ void rereadFrames()
 // A user's action on an object: clicking into a form that is not active
 // gives it the focus first. A failure of the action itself (a host error,
 // a value the field cannot take) fails it; nothing escapes to the front end.
-ActionResult userAction(const Form &handle, int objectId,
+ActionResult userAction(std::string_view verb, const Form &handle, int objectId,
                         const std::function<ActionResult(const std::shared_ptr<FormInstance> &)> &action)
 {
     const std::shared_ptr<FormInstance> form = handle.instance();
@@ -86,6 +87,8 @@ ActionResult userAction(const Form &handle, int objectId,
         return ActionResult::failed("no form");
     if (std::string why = unreachable(*form, objectId); !why.empty())
         return ActionResult::failed(why);
+    const ActionScope scope(std::string(verb) + " " + form->running->openedAs +
+                            (objectId > 0 ? " " + form->document.path(objectId) : std::string()));
     if (FormRegistry::instance().active() != form)
         activate(form);
     if (std::string why = unreachable(*form, objectId); !why.empty())
@@ -226,6 +229,7 @@ bool Session::isSpeedBarShown() const
 
 Session::OpenOutcome Session::openForm(std::string_view name, WindowStyle style, Form *opened)
 {
+    const ActionScope scope("open " + std::string(name));
     Form form;
     const OpenOutcome outcome = openRunningForm(form, name, style);
     if (opened)
@@ -245,6 +249,7 @@ ActionResult Session::chooseMenu(std::string_view text)
                                     "\" (its entries: " + entries + ")");
     }
     const std::string choice(text);
+    const ActionScope scope("menu " + choice);
     const auto hostAction = [choice, hostMenu] {
         if (hostMenu)
             hostMenuAction(choice);
@@ -259,7 +264,7 @@ ActionResult Session::chooseMenu(std::string_view text)
 
 ActionResult Session::setChecked(const Form &form, int objectId, bool checked)
 {
-    return userAction(form, objectId, [&](const auto &instance) {
+    return userAction("check", form, objectId, [&](const auto &instance) {
         if (!host::isCheckBox(*instance, objectId))
             return ActionResult::failed(describe(*instance, objectId) + " is not a check box");
         changeValue(instance, objectId, checked ? "True" : "False");
@@ -269,7 +274,7 @@ ActionResult Session::setChecked(const Form &form, int objectId, bool checked)
 
 ActionResult Session::typeValue(const Form &form, int objectId, std::string_view text)
 {
-    return userAction(form, objectId, [&](const auto &instance) {
+    return userAction("type", form, objectId, [&](const auto &instance) {
         if (ActionResult isField = requireClass(*instance, objectId, "Field"); !isField.ok)
             return isField;
         if (host::isCheckBox(*instance, objectId))
@@ -287,7 +292,7 @@ ActionResult Session::typeValue(const Form &form, int objectId, std::string_view
 ActionResult Session::typeRow(const Form &form, int frameId,
                               const std::vector<std::pair<std::string, std::string>> &values)
 {
-    return userAction(form, frameId, [&](const auto &instance) {
+    return userAction("type row", form, frameId, [&](const auto &instance) {
         if (ActionResult isFrame = requireClass(*instance, frameId, "TableFrame"); !isFrame.ok)
             return isFrame;
         if (refusedForItsTable(instance, frameId))
@@ -302,7 +307,7 @@ ActionResult Session::typeRow(const Form &form, int frameId,
 
 ActionResult Session::selectRow(const Form &form, int frameId, int row)
 {
-    return userAction(form, frameId, [&](const auto &instance) {
+    return userAction("select row", form, frameId, [&](const auto &instance) {
         if (ActionResult isFrame = requireClass(*instance, frameId, "TableFrame"); !isFrame.ok)
             return isFrame;
         DataChange change(instance);
@@ -315,7 +320,7 @@ ActionResult Session::selectRow(const Form &form, int frameId, int row)
 
 ActionResult Session::enter(const Form &form, int objectId)
 {
-    return userAction(form, objectId, [&](const auto &instance) {
+    return userAction("enter", form, objectId, [&](const auto &instance) {
         RunningForm &running = *instance->running;
         if (running.focusObject == objectId)
             return ActionResult{};
@@ -336,7 +341,7 @@ ActionResult Session::enter(const Form &form, int objectId)
 
 ActionResult Session::leave(const Form &form, int objectId)
 {
-    return userAction(form, objectId, [&](const auto &instance) {
+    return userAction("leave", form, objectId, [&](const auto &instance) {
         RunningForm &running = *instance->running;
         if (running.focusObject != objectId)
             return ActionResult::failed("the user is not in " + describe(*instance, objectId));
@@ -348,7 +353,7 @@ ActionResult Session::leave(const Form &form, int objectId)
 
 ActionResult Session::press(const Form &form, int objectId)
 {
-    return userAction(form, objectId, [&](const auto &instance) {
+    return userAction("press", form, objectId, [&](const auto &instance) {
         if (ActionResult isButton = requireClass(*instance, objectId, "Button"); !isButton.ok)
             return isButton;
         deliver(instance, EventKind::PushButton, objectId);
@@ -359,7 +364,7 @@ ActionResult Session::press(const Form &form, int objectId)
 ActionResult Session::focus(const Form &form)
 {
     const bool wasActive = form.instance() && FormRegistry::instance().active() == form.instance();
-    return userAction(form, 0, [&](const auto &instance) {
+    return userAction("focus", form, 0, [&](const auto &instance) {
         if (wasActive)
             activate(instance); // setFocus again: the user is back from elsewhere
         return ActionResult{};
@@ -387,6 +392,7 @@ ActionResult Session::closeWindow(const Form &form)
     const auto instance = form.instance();
     if (!instance || !instance->running || instance->running->closing)
         return ActionResult::failed("the form is not open");
+    const ActionScope scope("close " + instance->running->openedAs);
     closeRunningForm(instance);
     return {};
 }

@@ -1,5 +1,7 @@
 #include "forms/FormInstance.h"
 #include "forms/JsonText.h"
+#include "runtime/ActionScope.h"
+
 #include "host/Forms.h"
 #include "host/HostError.h"
 
@@ -31,6 +33,9 @@ bool UIObject::attach(const Form &form, std::string_view name)
         const int id = form.instance()->document.find(name);
         if (id < 0) {
             setLastError(form.fileName() + ": no object " + inQuotes(name));
+            if (!form.instance()->running)
+                recordFormOutcome(form.instance()->loadedAs, form.fileName(), FormOutcome::PassedOver,
+                                  FormStep::Change, lastError());
             return false;
         }
         m_form = form.instance();
@@ -62,7 +67,14 @@ std::string UIObject::name() const
 
 void UIObject::setName(std::string_view newName)
 {
-    attachedDocument(*this).rename(m_id, newName);
+    try {
+        attachedDocument(*this).rename(m_id, newName);
+    } catch (const HostError &refused) {
+        if (m_form && !m_form->running)
+            recordFormOutcome(m_form->loadedAs, m_form->fileName, FormOutcome::Refused,
+                              FormStep::Change, refused.what());
+        throw;
+    }
 }
 
 std::string UIObject::objectClass() const

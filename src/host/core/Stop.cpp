@@ -1,0 +1,37 @@
+#include "core/Stop.h"
+
+#include <atomic>
+#include <exception>
+
+namespace host {
+
+namespace {
+
+std::atomic<bool> g_stopRequested{false};
+
+} // namespace
+
+void requestStop()
+{
+    g_stopRequested.store(true, std::memory_order_relaxed);
+}
+
+void clearStopRequest()
+{
+    g_stopRequested.store(false, std::memory_order_relaxed);
+}
+
+bool isStopRequested()
+{
+    return g_stopRequested.load(std::memory_order_relaxed);
+}
+
+void throwIfStopRequested()
+{
+    if (!g_stopRequested.load(std::memory_order_relaxed) || std::uncaught_exceptions() > 0)
+        return;
+    g_stopRequested.store(false, std::memory_order_relaxed);
+    throw ActionStopped();
+}
+
+} // namespace host

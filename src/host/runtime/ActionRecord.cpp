@@ -1,0 +1,292 @@
+#include "runtime/ActionScope.h"
+
+#include "core/Stop.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+struct Actions {
+    int depth = 0;
+    long nextId = 1;
+    bool running = false;
+    ActionRecord current;
+    ActionRecord last;
+    std::map<int, ActionListener> listeners;
+    int nextListener = 1;
+};
+
+Actions &actions()
+{
+    static Actions state;
+    return state;
+}
+
+// Which outcome a form keeps when several are recorded: the one that says
+// most about what happened to it.
+int weight(FormOutcome outcome)
+{
+    switch (outcome) {
+    case FormOutcome::Seen: return 0;
+    case FormOutcome::PassedOver: return 1;
+    case FormOutcome::Unchanged: return 2;
+    case FormOutcome::Staged: return 3;
+    case FormOutcome::Saved: return 4;
+    case FormOutcome::Refused: return 5;
+    case FormOutcome::Failed: return 6;
+    }
+    return 0;
+}
+
+FormRecord &entryFor(std::string_view form, std::string_view path)
+{
+    std::vector<FormRecord> &forms = actions().current.forms;
+    auto it = std::find_if(forms.begin(), forms.end(), [&](const FormRecord &record) {
+        return (!path.empty() && record.path == path) || (record.path.empty() && record.form == form);
+    });
+    if (it != forms.end()) {
+        if (it->path.empty())
+            it->path = path;
+        return *it;
+    }
+    FormRecord record;
+    record.form = form.empty() ? std::string(path) : std::string(form);
+    record.path = path;
+    forms.push_back(std::move(record));
+    return forms.back();
+}
+
+// A host reason without the form's file in front of it.
+std::string reasonOf(const FormRecord &record)
+{
+    for (const std::string &name : {record.path, record.form}) {
+        if (!name.empty() && record.reason.size() > name.size() + 2 &&
+            record.reason.compare(0, name.size(), name) == 0 &&
+            record.reason.compare(name.size(), 2, ": ") == 0)
+            return record.reason.substr(name.size() + 2);
+    }
+    return record.reason;
+}
+
+// The cause at the end of a host reason ("cannot write /a/B.FSL.x: No space
+// left on device" gives "No space left on device").
+std::string lastCauseOf(const std::string &reason)
+{
+    const std::size_t colon = reason.rfind(": ");
+    return colon == std::string::npos ? reason : reason.substr(colon + 2);
+}
+
+// What the failures have in common: the whole reason when they share it and
+// it names no file, else its last cause when they share that.
+std::string commonCause(const std::vector<const FormRecord *> &records)
+{
+    const std::string reason = reasonOf(*records.front());
+    const std::string cause = lastCauseOf(reason);
+    bool sameReason = true;
+    bool sameCause = true;
+    for (const FormRecord *record : records) {
+        sameReason = sameReason && reasonOf(*record) == reason;
+        sameCause = sameCause && lastCauseOf(reasonOf(*record)) == cause;
+    }
+    const bool namesAFile = reason.find('/') != std::string::npos;
+    return sameReason && !namesAFile ? reason : sameCause ? cause : "see Details";
+}
+
+std::string notDone(FormOutcome outcome, FormStep step)
+{
+    if (outcome == FormOutcome::Refused)
+        return "refused the change";
+    switch (step) {
+    case FormStep::Load: return "not loaded";
+    case FormStep::List: return "not listed";
+    case FormStep::Change: return "not changed";
+    case FormStep::Save: return "not saved";
+    }
+    return "not saved";
+}
+
+} // namespace
+
+int ActionRecord::count(FormOutcome outcome) const
+{
+    return int(std::count_if(forms.begin(), forms.end(),
+                             [&](const FormRecord &record) { return record.outcome == outcome; }));
+}
+
+bool ActionRecord::showedStopBox() const
+{
+    return std::any_of(boxes.begin(), boxes.end(), [](const BoxRecord &box) {
+        return box.kind == MessageKind::Stop || box.kind == MessageKind::HostError;
+    });
+}
+
+bool ActionRecord::declinedQuestion() const
+{
+    return std::any_of(boxes.begin(), boxes.end(), [](const BoxRecord &box) {
+        return box.kind == MessageKind::YesNoCancel && box.answer != "Yes";
+    });
+}
+
+int ActionRecord::exitCode() const
+{
+    const bool troubled = state == ActionState::Stopped || failed() > 0 || showedStopBox() ||
+                          declinedQuestion();
+    return troubled ? 1 : 0;
+}
+
+std::string ActionRecord::failureSummary() const
+{
+    // Failures grouped by what was not done, in the order first met.
+    std::vector<std::pair<std::string, std::vector<const FormRecord *>>> groups;
+    for (const FormRecord &record : forms) {
+        if (record.outcome != FormOutcome::Failed && record.outcome != FormOutcome::Refused)
+            continue;
+        const std::string what = notDone(record.outcome, record.step);
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.first == what; });
+        if (it == groups.end())
+            groups.push_back({what, {&record}});
+        else
+            it->second.push_back(&record);
+    }
+    std::string summary;
+    for (const auto &[what, records] : groups) {
+        const std::string cause = commonCause(records);
+        if (!summary.empty())
+            summary += "; ";
+        summary += std::to_string(records.size()) + " of " + std::to_string(seen()) +
+                   (seen() == 1 ? " form " : " forms ") + what + ": " + cause;
+    }
+    if (!problems.empty()) {
+        if (!summary.empty())
+            summary += "; ";
+        summary += problems.front();
+    }
+    return summary;
+}
+
+std::vector<std::string> ActionRecord::failureDetails() const
+{
+    std::vector<std::string> lines;
+    for (const FormRecord &record : forms)
+        if (record.outcome == FormOutcome::Failed || record.outcome == FormOutcome::Refused)
+            lines.push_back(record.form + ": " + notDone(record.outcome, record.step) + ": " +
+                            record.reason);
+    for (const std::string &problem : problems)
+        lines.push_back("host: " + problem);
+    return lines;
+}
+
+double ActionRecord::seconds() const
+{
+    const auto end = state == ActionState::Running ? std::chrono::system_clock::now() : ended;
+    return std::chrono::duration<double>(end - started).count();
+}
+
+const ActionRecord *runningAction()
+{
+    return actions().running ? &actions().current : nullptr;
+}
+
+const ActionRecord &lastAction()
+{
+    return actions().last;
+}
+
+int addActionListener(ActionListener listener)
+{
+    Actions &state = actions();
+    state.listeners.emplace(state.nextListener, std::move(listener));
+    return state.nextListener++;
+}
+
+void removeActionListener(int id)
+{
+    actions().listeners.erase(id);
+}
+
+void stopRunningAction()
+{
+    if (actions().running)
+        requestStop();
+}
+
+ActionScope::ActionScope(std::string origin)
+{
+    Actions &state = actions();
+    if (state.depth++ > 0)
+        return;
+    clearStopRequest();
+    state.current = ActionRecord();
+    state.current.id = state.nextId++;
+    state.current.origin = std::move(origin);
+    state.current.started = std::chrono::system_clock::now();
+    state.running = true;
+}
+
+ActionScope::~ActionScope()
+{
+    Actions &state = actions();
+    if (--state.depth > 0)
+        return;
+    state.running = false;
+    clearStopRequest();
+    if (state.current.state == ActionState::Running)
+        state.current.state = ActionState::Finished;
+    state.current.ended = std::chrono::system_clock::now();
+    state.last = std::move(state.current);
+    state.current = ActionRecord();
+    // A listener may remove itself (or another) while being told.
+    const auto listeners = state.listeners;
+    for (const auto &[id, listener] : listeners)
+        listener(state.last);
+}
+
+void ActionScope::markStopped()
+{
+    if (actions().running)
+        actions().current.state = ActionState::Stopped;
+}
+
+void recordFormSeen(std::string_view form, std::string_view path)
+{
+    if (actions().running)
+        entryFor(form, path);
+}
+
+void recordFormOutcome(std::string_view form, std::string_view path, FormOutcome outcome,
+                       FormStep step, std::string_view reason, std::string_view oldHash,
+                       std::string_view newHash)
+{
+    if (!actions().running)
+        return;
+    FormRecord &record = entryFor(form, path);
+    if (record.oldHash.empty())
+        record.oldHash = oldHash;
+    if (!newHash.empty())
+        record.newHash = newHash;
+    if (weight(outcome) < weight(record.outcome))
+        return;
+    record.outcome = outcome;
+    record.step = step;
+    record.reason = reason;
+}
+
+void recordBox(MessageKind kind, std::string_view caption, std::string_view text,
+               std::string_view answer)
+{
+    if (actions().running)
+        actions().current.boxes.push_back(
+            BoxRecord{kind, std::string(caption), std::string(text), std::string(answer)});
+}
+
+void recordProblem(std::string_view reason)
+{
+    if (actions().running)
+        actions().current.problems.emplace_back(reason);
+}
+
+} // namespace host
