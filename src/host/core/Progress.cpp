@@ -20,6 +20,10 @@ struct ProgressState {
     Clock::time_point last{}; // the run's start, then the last report shown
     std::string text;         // the run's last report of meaning
     bool shown = false;       // the desktop shows a report of the run
+    Clock::time_point began{};
+    long done = 0;
+    long total = 0;
+    long listLength = 0;      // the last list counted before the first item
 };
 
 ProgressState &state()
@@ -77,12 +81,49 @@ void reportProgressStep(std::string_view what, std::string_view object)
     show(progress, progress.text);
 }
 
+void reportListLength(long records)
+{
+    ProgressState &progress = state();
+    if (progress.inRun && progress.done == 0)
+        progress.listLength = records;
+}
+
+void reportItemStarted()
+{
+    ProgressState &progress = state();
+    if (!progress.inRun)
+        return;
+    if (progress.done++ == 0)
+        progress.total = progress.listLength;
+}
+
+ProgressCount progressCount()
+{
+    const ProgressState &progress = state();
+    ProgressCount count;
+    if (!progress.inRun)
+        return count;
+    count.done = progress.done;
+    count.total = progress.done <= progress.total ? progress.total : 0;
+    count.seconds = std::chrono::duration<double>(now(progress) - progress.began).count();
+    if (count.seconds >= 1 && count.done > 0) {
+        count.rate = double(count.done) / count.seconds;
+        if (count.total > 0)
+            count.secondsLeft = double(count.total - count.done) / count.rate;
+    }
+    return count;
+}
+
 void beginProgress()
 {
     ProgressState &progress = state();
     progress.inRun = true;
     progress.last = now(progress);
+    progress.began = progress.last;
     progress.text.clear();
+    progress.done = 0;
+    progress.total = 0;
+    progress.listLength = 0;
 }
 
 void endProgress()

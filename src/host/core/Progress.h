@@ -24,6 +24,23 @@ void reportProgress(std::string_view what, std::string_view object = {});
 // run has none, so that the windows stay painted.
 void reportProgressStep(std::string_view what, std::string_view object);
 
+// The items of a run: the host counts the forms it loads, and takes for
+// their total the length of the list last counted before the first of them
+// (a loop over a table's records begins by counting them). Front ends read
+// the count beside the text when the status line is shown.
+void reportListLength(long records);
+void reportItemStarted();
+
+struct ProgressCount {
+    long done = 0;          // items begun so far in this run
+    long total = 0;         // 0 when not known, or when done has gone past it
+    double seconds = 0;     // since the run began
+    double rate = 0;        // items a second; 0 before the first second
+    double secondsLeft = -1; // -1 when not known
+};
+// The run's count now; all zero outside a run.
+ProgressCount progressCount();
+
 // The run begins and ends (the outermost handler); the end clears the status
 // line if anything was shown.
 void beginProgress();

@@ -58,6 +58,7 @@ bool Form::isAssigned() const
 bool Form::load(std::string_view form)
 {
     m_instance.reset();
+    reportItemStarted();
     reportProgress("Loading ", form);
     std::string error;
     FormFile file;

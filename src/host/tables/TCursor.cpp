@@ -241,18 +241,28 @@ std::string TCursor::tablePath() const
     return isAssigned() ? m_impl->file->path() : std::string();
 }
 
-long TCursor::nRecords() const
+namespace {
+
+long countRecords(TCursor::Impl &impl)
 {
-    Impl &impl = openImpl(m_impl);
     return raising(impl, [&] {
         impl.file->refresh();
         return impl.file->count();
     });
 }
 
+} // namespace
+
+long TCursor::nRecords() const
+{
+    const long records = countRecords(openImpl(m_impl));
+    reportListLength(records);
+    return records;
+}
+
 bool TCursor::isEmpty() const
 {
-    return nRecords() == 0;
+    return countRecords(openImpl(m_impl)) == 0;
 }
 
 bool TCursor::empty()

@@ -112,6 +112,43 @@ TEST_F(Progress, HotLoopShowsTheRunsLastTextOrItsOwn)
     EXPECT_EQ(statuses().front(), "Reading " + m_dir + "/ITEMS.DB");
 }
 
+TEST_F(Progress, CountsTheFormsLoadedAgainstTheListCountedBeforeThem)
+{
+    ASSERT_TRUE(create(m_dir + "/LIST").with("Name", "A10").endCreate()) << lastError();
+    TCursor list;
+    ASSERT_TRUE(list.open(m_dir + "/LIST") && list.edit());
+    for (const char *name : {"a", "b", "c", "d"}) {
+        ASSERT_TRUE(list.insertRecord());
+        list.setFieldValue("Name", name);
+    }
+    ASSERT_TRUE(list.endEdit() && list.close());
+
+    std::vector<ProgressCount> counts;
+    press([&] {
+        TCursor tc;
+        ASSERT_TRUE(tc.open(m_dir + "/LIST"));
+        EXPECT_EQ(tc.nRecords(), 4);
+        for (int i = 0; i < 6; ++i) {
+            load("BIND.FSL");
+            // A count taken while the forms are being loaded is not their list.
+            EXPECT_EQ(tc.nRecords(), 4);
+            fakeNow += 500ms;
+            counts.push_back(progressCount());
+        }
+    });
+    ASSERT_EQ(counts.size(), 6u);
+    EXPECT_EQ(counts[0].done, 1);
+    EXPECT_EQ(counts[0].total, 4);
+    EXPECT_EQ(counts[0].secondsLeft, -1); // no rate before the first second
+    EXPECT_EQ(counts[1].done, 2);
+    EXPECT_DOUBLE_EQ(counts[1].rate, 2.0);
+    EXPECT_DOUBLE_EQ(counts[1].secondsLeft, 1.0);
+    EXPECT_EQ(counts[3].total, 4);
+    EXPECT_EQ(counts[4].done, 5);
+    EXPECT_EQ(counts[4].total, 0); // past the list: a count without a total
+    EXPECT_EQ(progressCount().done, 0);
+}
+
 TEST_F(Progress, NothingIsShownOutsideAHandler)
 {
     press([] {});
