@@ -17,5 +17,10 @@ bool isStopRequested();
 // Raises ActionStopped once for a stop that was asked for; never while the
 // stack is already unwinding, so it may be called from any host call.
 void throwIfStopRequested();
+// True from the raising of ActionStopped until the dispatch has taken it:
+// what is destroyed meanwhile is given up, not finished (a cursor does not
+// post the record it was editing).
+bool isUnwindingForStop();
+void endUnwindingForStop();
 
 } // namespace host

@@ -89,6 +89,7 @@ void callHandler(FormInstance &form, const Handler &handler, Event &event)
     } catch (const ActionStopped &) {
         if (!run.outermost())
             throw;
+        endUnwindingForStop();
         ActionScope::markStopped();
     }
 }

@@ -4,6 +4,7 @@
 #include "tables/TableFile.h"
 
 #include "core/Progress.h"
+#include "core/Stop.h"
 
 #include "host/HostError.h"
 
@@ -165,7 +166,27 @@ TCursor::TCursor() : m_impl(std::make_unique<Impl>()) {}
 
 TCursor::~TCursor()
 {
-    close();
+    if (isUnwindingForStop())
+        abandon();
+    else
+        close();
+}
+
+// The user stopped the action: the record being edited is not posted and
+// the edit's transaction is rolled back.
+void TCursor::abandon() noexcept
+{
+    if (!m_impl || !m_impl->file)
+        return;
+    if (m_impl->editing) {
+        m_impl->editing = false;
+        m_impl->file->abandonEdit();
+    }
+    m_impl->walk.release();
+    m_impl->file.reset();
+    m_impl->current.reset();
+    m_impl->changes.clear();
+    m_impl->isNew = m_impl->dirty = false;
 }
 
 TCursor::TCursor(TCursor &&other) noexcept : m_impl(std::move(other.m_impl)) {}

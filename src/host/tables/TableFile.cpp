@@ -709,6 +709,21 @@ void TableFile::endEdit()
     }
 }
 
+void TableFile::abandonEdit() noexcept
+{
+    if (m_editDepth == 0)
+        return;
+    if (--m_editDepth > 0) {
+        m_abortReason = "an edit was given up";
+        return;
+    }
+    m_inTransaction = false;
+    m_abortReason.clear();
+    if (!sqlite3_get_autocommit(db()))
+        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    invalidate();
+}
+
 TableFile::WriteScope::WriteScope(TableFile &file) : m_file(file)
 {
     if (m_file.m_readOnly)

@@ -129,6 +129,9 @@ public:
     // Commits when the last edit ends; raises SqlError when the commit
     // fails, after rolling back.
     void endEdit();
+    // Gives up an edit: when the last edit ends the transaction is rolled
+    // back, also for the edits of other cursors on the file.
+    void abandonEdit() noexcept;
     bool inTransaction() const { return m_inTransaction; }
 
     // A transaction of its own, or a savepoint inside an edit: everything

@@ -6,6 +6,7 @@
 
 #include "host/Dialogs.h"
 #include "host/HostError.h"
+#include "host/Tables.h"
 #include "host/frontend/ActionRecord.h"
 
 #include <fstream>
@@ -117,6 +118,32 @@ TEST_F(ActionRecordTest, StopUnwindsTheHandlerPastItsGuardedBlocks)
     EXPECT_EQ(lastAction().state, ActionState::Stopped);
     EXPECT_EQ(lastAction().exitCode(), 1);
     EXPECT_FALSE(isStopRequested());
+}
+
+TEST_F(ActionRecordTest, StopGivesUpTheRecordBeingEditedAndItsTransaction)
+{
+    ASSERT_TRUE(create(m_dir + "/ITEMS").with("Name", "A10").endCreate()) << lastError();
+    const Form form = openWith([this](Event &) {
+        TCursor items;
+        raiseOnFalse(items.open(m_dir + "/ITEMS") && items.edit());
+        raiseOnFalse(items.insertRecord());
+        items.setFieldValue("Name", "first");
+        raiseOnFalse(items.insertRecord());
+        items.setFieldValue("Name", "second");
+        requestStop();
+        Form design;
+        design.load(m_dir + "/BIND.FSL");
+    });
+    press(form);
+    EXPECT_EQ(lastAction().state, ActionState::Stopped);
+    TCursor items;
+    ASSERT_TRUE(items.open(m_dir + "/ITEMS")) << lastError();
+    EXPECT_EQ(items.nRecords(), 0);
+    ASSERT_TRUE(items.edit()) << lastError(); // nothing of the stopped edit is left open
+    ASSERT_TRUE(items.insertRecord());
+    items.setFieldValue("Name", "later");
+    EXPECT_TRUE(items.endEdit()) << lastError();
+    EXPECT_EQ(items.nRecords(), 1);
 }
 
 TEST_F(ActionRecordTest, BoxesAndDeclinedQuestionsAreRecorded)

@@ -83,6 +83,8 @@ public:
     class Impl;
 
 private:
+    void abandon() noexcept;
+
     std::unique_ptr<Impl> m_impl;
 };
 
