@@ -24,6 +24,7 @@ struct ProgressState {
     long done = 0;
     long total = 0;
     long listLength = 0;      // the last list counted before the first item
+    ProgressCount lastRun;
 };
 
 ProgressState &state()
@@ -126,9 +127,15 @@ void beginProgress()
     progress.listLength = 0;
 }
 
+ProgressCount lastRunCount()
+{
+    return state().lastRun;
+}
+
 void endProgress()
 {
     ProgressState &progress = state();
+    progress.lastRun = progressCount();
     progress.inRun = false;
     if (!progress.shown)
         return;

@@ -40,6 +40,8 @@ struct ProgressCount {
 };
 // The run's count now; all zero outside a run.
 ProgressCount progressCount();
+// The count of the last run as it ended.
+ProgressCount lastRunCount();
 
 // The run begins and ends (the outermost handler); the end clears the status
 // line if anything was shown.

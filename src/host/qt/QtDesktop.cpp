@@ -3,6 +3,7 @@
 #include "qt/ArrayViewDialog.h"
 #include "qt/HostWindow.h"
 #include "qt/MessageBoxes.h"
+#include "qt/RunMonitor.h"
 #include "qt/TableViewDialog.h"
 
 #include <QApplication>
@@ -17,7 +18,10 @@ QString toQString(std::string_view text)
 }
 } // namespace
 
-QtDesktop::QtDesktop(HostWindow *window) : m_window(window) {}
+QtDesktop::QtDesktop(HostWindow *window)
+    : m_window(window), m_monitor(std::make_unique<RunMonitor>(window))
+{
+}
 
 QtDesktop::~QtDesktop()
 {
@@ -88,9 +92,7 @@ void QtDesktop::status(std::string_view text)
             QApplication::restoreOverrideCursor();
         m_busy = busy;
     }
-    if (m_window)
-        m_window->showStatus(toQString(text));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_monitor->update(text);
 }
 
 } // namespace host::qt

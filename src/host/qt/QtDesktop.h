@@ -5,10 +5,12 @@
 #include <QPointer>
 
 #include <map>
+#include <memory>
 
 namespace host::qt {
 
 class HostWindow;
+class RunMonitor;
 class TableViewDialog;
 
 // The host's dialogs, table views, array view and status line in Qt. Every
@@ -27,15 +29,19 @@ public:
 
     void arrayView(std::string_view title, const std::vector<std::string> &values) override;
 
-    // Shows the text in the status line and lets the windows repaint; input
-    // meant for them waits until the run is over.
+    // Shows the text in the status line with the run's count and lets the
+    // windows repaint; input meant for the forms is refused until the run
+    // is over (see RunMonitor).
     void status(std::string_view text) override;
+
+    RunMonitor &runMonitor() const { return *m_monitor; }
 
     // The table view of that id while it is open, else nullptr.
     TableViewDialog *tableView(int id) const;
 
 private:
     QPointer<HostWindow> m_window;
+    std::unique_ptr<RunMonitor> m_monitor;
     std::map<int, QPointer<TableViewDialog>> m_tableViews;
     int m_nextTableView = 1;
     bool m_busy = false;
