@@ -53,6 +53,10 @@ void QtDesktop::waitTableView(int id)
 {
     TableViewDialog *view = tableView(id);
     if (view && view->isVisible()) {
+        // What the run waits for, not the last thing it read.
+        if (m_window)
+            m_window->showStatus(QObject::tr("Showing %1: the run goes on when it is closed")
+                                     .arg(view->windowTitle()));
         QEventLoop loop;
         QObject::connect(view, &QDialog::finished, &loop, &QEventLoop::quit);
         QObject::connect(view, &QObject::destroyed, &loop, &QEventLoop::quit);

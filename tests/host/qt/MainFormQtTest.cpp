@@ -176,17 +176,20 @@ TEST_F(MainFormQt, ReviewsWaitInTheirViewsUntilClosed)
         QTest::keyClick(view, Qt::Key_Escape);
     });
     QString messageDuringTable;
+    QString statusDuringTable;
     m_answerer->expect("the tables catalogue", [&](QWidget *window) {
         auto *view = qobject_cast<TableViewDialog *>(window);
         ASSERT_NE(view, nullptr) << window->windowTitle().toStdString();
         EXPECT_EQ(view->windowTitle(), ":PROJECT:SYS$TBLS");
         messageDuringTable = message("boxCatalog");
+        statusDuringTable = m_frontEnd->window().statusText();
         view->reject();
     });
     click("boxCatalog.btnDoIt");
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_answerer->isDone(); }));
     EXPECT_EQ(messageDuringList, "Aliases Verification");
     EXPECT_EQ(messageDuringTable, "Reviewing Tables");
+    EXPECT_EQ(statusDuringTable, "Showing :PROJECT:SYS$TBLS: the run goes on when it is closed");
     EXPECT_EQ(message("boxCatalog"), "Finished processing this run.");
     EXPECT_FALSE(widget<FieldView>(m_main, "btnTblsReview")->checkBox()->isChecked());
 }
