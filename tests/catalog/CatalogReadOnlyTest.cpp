@@ -2,7 +2,7 @@
 
 #include "fixture/PageFixture.h"
 
-#include "tables/TableFileCache.h"
+#include "host/frontend/Reset.h"
 
 #include <filesystem>
 
@@ -33,7 +33,7 @@ TEST_F(CatalogReadOnly, CatalogueThatCannotBeEditedIsReportedPerFormAndTheRunGoe
               "expect no-dialog\n"
               "expect records :PROJECT:SYS$CODE ${METHODS}\n");
     // The file is opened afresh after the change of its mode.
-    host::tables::TableFileCache::instance().releaseIdle();
+    host::releaseIdleTables();
     fs::permissions(projectFile("SYS$CODE.DB"), fs::perms::owner_read | fs::perms::group_read);
 
     std::string script = "open :PROJECT:CORV&APP\n"
@@ -65,7 +65,7 @@ TEST_F(CatalogReadOnly, CatalogueThatCannotBeEmptiedStopsTheGet)
               "check btnFormsGet\n"
               "press boxCatalog.btnDoIt\n"
               "expect no-dialog\n");
-    host::tables::TableFileCache::instance().releaseIdle();
+    host::releaseIdleTables();
     fs::permissions(projectFile("SYS$FRMS.DB"), fs::perms::owner_read | fs::perms::group_read);
     const std::string before = fileBytes(projectFile("SYS$FRMS.DB"));
 

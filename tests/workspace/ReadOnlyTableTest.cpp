@@ -3,7 +3,7 @@
 #include "fixture/PageFixture.h"
 
 #include "host/Tables.h"
-#include "tables/TableFileCache.h"
+#include "host/frontend/Reset.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(ReadOnlyRequestTable, EmptyButtonCannotEmptyIt)
         ASSERT_TRUE(tc.endEdit());
     }
     // The file is opened afresh after the change of its mode.
-    host::tables::TableFileCache::instance().releaseIdle();
+    host::releaseIdleTables();
     fs::permissions(project.file("PRJ$EXCL.DB"), fs::perms::owner_read | fs::perms::group_read);
     runScriptCase(project, "readonly",
                   "open :PROJECT:CORV&APP\n"

@@ -1,7 +1,7 @@
 #include "FormFixture.h"
 
-#include "tables/TableFileCache.h"
 #include "host/Aliases.h"
+#include "host/frontend/Reset.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,7 +19,7 @@ void FormFileTest::SetUp()
 
 void FormFileTest::TearDown()
 {
-    host::tables::TableFileCache::instance().releaseIdle();
+    host::releaseIdleTables();
     host::AliasConfig::instance().clear();
     std::error_code ignored;
     std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ignored);

@@ -4,6 +4,7 @@
 
 #include "host/HostError.h"
 #include "host/Tables.h"
+#include "host/frontend/Reset.h"
 
 namespace host::test {
 
@@ -23,7 +24,7 @@ protected:
     }
     void TearDown() override
     {
-        Session::instance().closeAll();
+        resetHost();
         ScriptFixture::TearDown();
     }
 

@@ -5,6 +5,7 @@
 
 #include "host/HostError.h"
 #include "host/Tables.h"
+#include "host/frontend/Reset.h"
 
 #include <filesystem>
 
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        Session::instance().closeAll();
+        resetHost();
         ScriptFixture::TearDown();
     }
 

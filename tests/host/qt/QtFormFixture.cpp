@@ -9,6 +9,7 @@
 
 #include "host/Aliases.h"
 #include "host/HostError.h"
+#include "host/frontend/Reset.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,7 +51,7 @@ void QtFormFixture::SetUp()
 
 void QtFormFixture::TearDown()
 {
-    Session::instance().closeAll();
+    resetHost();
     QApplication::processEvents();
     m_frontEnd.reset();
     m_answerer.reset();

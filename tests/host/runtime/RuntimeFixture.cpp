@@ -1,6 +1,7 @@
 #include "RuntimeFixture.h"
 
 #include "runtime/Session.h"
+#include "host/frontend/Reset.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,7 +39,7 @@ void RuntimeFixture::SetUp()
 
 void RuntimeFixture::TearDown()
 {
-    Session::instance().closeAll();
+    resetHost();
     setDesktop(nullptr);
     std::filesystem::remove_all(m_dir);
 }
