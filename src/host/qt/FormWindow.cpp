@@ -65,6 +65,25 @@ FormWindow::FormWindow(Form form, const PixelScale &scale, QWidget *parent)
     refreshAll();
 }
 
+void FormWindow::focusFirstObject()
+{
+    // Qt's window would give the focus to the first widget that takes any
+    // focus; a read-only field takes it only from a click.
+    QWidget *page = m_pages->currentWidget();
+    if (!page)
+        return;
+    for (QWidget *next = page->nextInFocusChain(); next != page; next = next->nextInFocusChain()) {
+        if (!page->isAncestorOf(next))
+            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+            next->isVisibleTo(page)) {
+            // The window's own focus, as Qt would give it: no move of the user.
+            next->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
 void FormWindow::build(int id, QWidget *parent, const PixelScale &scale)
 {
     const FormDocument &document = Session::instance().document(m_form);
@@ -226,8 +245,10 @@ void FormWindow::showCurrentPage()
 {
     guarded([&] {
         const int page = Session::instance().state(m_form).page;
-        if (page >= 1 && page <= m_pages->count())
+        if (page >= 1 && page <= m_pages->count() && page - 1 != m_pages->currentIndex()) {
             m_pages->setCurrentIndex(page - 1);
+            focusFirstObject();
+        }
     });
 }
 

@@ -35,6 +35,9 @@ public:
     // Shows one change of this form's state.
     void apply(const Change &change);
     void refreshAll();
+    // Gives the focus to the first object of the shown page that Tab would
+    // reach.
+    void focusFirstObject();
 
     // The widget drawing an object (bare name or path); nullptr when the
     // object has none of its own (a table frame's columns).
