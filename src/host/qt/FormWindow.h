@@ -46,6 +46,12 @@ public:
     int currentPage() const;
     int pageCount() const;
 
+    // Every field of the form is read-only: the user only reads it.
+    bool isForReadingOnly() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void build(int id, QWidget *parent, const PixelScale &scale);
     QWidget *createWidget(const FormObject &object, QWidget *parent, const PixelScale &scale);
