@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     Catalog, MainFormObject,
     ::testing::Values(
         Expected{"#Page1.boxCatalog", "Box", 7809, 3963, {}},
-        Expected{"boxCatalog.Dummy_Key", "Field", 30, 240, {{"field", "Dummy Key"}}},
+        Expected{"boxCatalog.Dummy_Key", "Field", 30, 240,
+                 {{"field", "Dummy Key"}, {"readOnly", "true"}}},
         Expected{"boxCatalog.btnAliasesGet", "Field", 0, 0, checkBox},
         Expected{"boxCatalog.btnAliasesReview", "Field", 0, 0, checkBox},
         Expected{"boxCatalog.btnTblsGet", "Field", 0, 0, checkBox},

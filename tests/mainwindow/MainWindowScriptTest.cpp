@@ -4,6 +4,7 @@
 
 #include "headless/ScriptRunner.h"
 #include "host/Strings.h"
+#include "host/Tables.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,59 @@ TEST(MainWindowWithoutMasterTable, OpensAndRefusesTypingIntoTheRequestFrames)
                       "press boxMethodReplace.btnDoIt\n"
                       "expect no-dialog\n");
 }
+
+struct ReadOnlyCase {
+    const char *name;
+    const char *script; // after the main form is open
+    const char *refused; // the object the failure names
+};
+
+void PrintTo(const ReadOnlyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ReadOnlyField : public ::testing::TestWithParam<ReadOnlyCase> { };
+
+// What a user types into a read-only field is refused like any action the
+// host refuses: the script fails there, naming the field, and the value
+// and the table behind it stay as they were.
+TEST_P(ReadOnlyField, RefusesTheUsersTyping)
+{
+    InstalledProject project;
+    registerSystemModules();
+    host::headless::ScriptOptions options;
+    options.baseDirectory = project.dir();
+    options.scriptName = GetParam().name;
+    const host::headless::ScriptResult result =
+        host::headless::runScript(std::string("open :PROJECT:CORV&APP\n") + GetParam().script, options);
+    EXPECT_FALSE(result.ok) << result.transcript;
+    EXPECT_NE(result.failures.find(std::string(GetParam().refused) + "\" is read-only"),
+              std::string::npos)
+        << result.failures;
+
+    host::TCursor master;
+    ASSERT_TRUE(master.open(project.file("PRJ$DMMY.DB")));
+    ASSERT_EQ(master.nRecords(), 1);
+    EXPECT_EQ(master.fieldValue("Dummy Key"), "1");
+    host::TCursor help;
+    ASSERT_TRUE(help.open(project.file("TIP$BOOK.DB")));
+    EXPECT_EQ(help.nRecords(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ReadOnlyField,
+    ::testing::Values(
+        ReadOnlyCase{"DummyKey", "type Dummy_Key \"2\"\n", "#Page1.boxCatalog.Dummy_Key"},
+        ReadOnlyCase{"DummyKeyEmptied", "type Dummy_Key \"\"\n", "#Page1.boxCatalog.Dummy_Key"},
+        ReadOnlyCase{"Messages", "type boxCatalog.fldCtlgMsg \"typed\"\n",
+                     "#Page1.boxCatalog.fldCtlgMsg"},
+        ReadOnlyCase{"HelpTopicRow",
+                     "press boxCatalog.btnProperties1\nin TIP$BOOK\nrow SYS_HELP \"Level=Typed\"\n",
+                     "#Page1.boxData.SYS_HELP.Level"},
+        ReadOnlyCase{"HelpTopicTitle", "press boxCatalog.btnProperties1\nin TIP$BOOK\ntype Title \"x\"\n",
+                     "#Page1.boxData.SYS_HELP.Title"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace corvane

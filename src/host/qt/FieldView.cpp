@@ -6,8 +6,6 @@
 #include "forms/FormDocument.h"
 #include "runtime/Session.h"
 
-#include "host/Strings.h"
-
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -37,7 +35,7 @@ FieldView::FieldView(Form form, const FormObject &object, QWidget *parent)
         m_display = Display::CheckBox;
     else if (display == "memo")
         m_display = Display::Memo;
-    m_readOnly = upper(document.property(m_id, "readOnly")) == "TRUE";
+    m_readOnly = session.isReadOnly(m_form, m_id);
     const QString label = QString::fromStdString(document.property(m_id, "label"));
 
     auto *layout = new QHBoxLayout(this);
@@ -67,9 +65,11 @@ FieldView::FieldView(Form form, const FormObject &object, QWidget *parent)
             layout->addWidget(m_memo, 1);
         } else {
             m_edit = new QLineEdit(this);
+            // A read-only value may be clicked into to select and copy it;
+            // Tab and the form's first focus pass it by.
             m_edit->setReadOnly(m_readOnly);
             if (m_readOnly)
-                m_edit->setFocusPolicy(Qt::NoFocus);
+                m_edit->setFocusPolicy(Qt::ClickFocus);
             m_edit->installEventFilter(this);
             connect(m_edit, &QLineEdit::textEdited, this, [this] { m_typed = true; });
             connect(m_edit, &QLineEdit::returnPressed, this, &FieldView::commitTyped);

@@ -1,5 +1,6 @@
 #include "qt/FormSubWindow.h"
 
+#include "qt/ChildPlacement.h"
 #include "qt/FormWindow.h"
 #include "qt/Guard.h"
 #include "qt/PixelScale.h"
@@ -27,7 +28,8 @@ const Form &FormSubWindow::form() const
 void FormSubWindow::place(const WindowGeometry &geometry, const PixelScale &scale)
 {
     m_placing = true;
-    setGeometry(scale.toPixels(geometry.x, geometry.y, geometry.width, geometry.height));
+    setGeometry(frameGeometryFor(
+        this, scale.toPixels(geometry.x, geometry.y, geometry.width, geometry.height)));
     m_placing = false;
 }
 
@@ -67,7 +69,7 @@ void FormSubWindow::reportPlace()
     if (m_placing || m_closedByHost || !isVisible())
         return;
     const PixelScale scale = PixelScale::of(this);
-    const QRect shown = geometry();
+    const QRect shown = placedGeometryOf(this);
     const WindowGeometry geometry{scale.toTwipsX(shown.x()), scale.toTwipsY(shown.y()),
                                   scale.toTwipsX(shown.width()), scale.toTwipsY(shown.height())};
     const Form moved = form();

@@ -12,7 +12,8 @@ class PixelScale;
 
 // The child window of the host's window that holds one running form. The
 // user's closing, moving and resizing go to the host as user actions; the
-// host's own placement does not.
+// host's own placement does not. The window is placed as every child window
+// is (see ChildPlacement.h): the form's size is what the window holds.
 class FormSubWindow : public QMdiSubWindow {
     Q_OBJECT
 

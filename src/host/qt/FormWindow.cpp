@@ -1,7 +1,8 @@
 #include "qt/FormWindow.h"
 
-#include "qt/FieldView.h"
 #include "qt/FieldLengths.h"
+#include "qt/FieldView.h"
+#include "qt/FormButton.h"
 #include "qt/Guard.h"
 #include "qt/HostColors.h"
 #include "qt/PixelScale.h"
@@ -12,8 +13,8 @@
 #include "runtime/Session.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QStackedWidget>
 
 namespace host::qt {
@@ -65,6 +66,25 @@ FormWindow::FormWindow(Form form, const PixelScale &scale, QWidget *parent)
     refreshAll();
 }
 
+void FormWindow::focusFirstObject()
+{
+    // Qt's window would give the focus to the first widget that takes any
+    // focus; a read-only field takes it only from a click.
+    QWidget *page = m_pages->currentWidget();
+    if (!page)
+        return;
+    for (QWidget *next = page->nextInFocusChain(); next != page; next = next->nextInFocusChain()) {
+        if (!page->isAncestorOf(next))
+            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+            next->isVisibleTo(page)) {
+            // The window's own focus, as Qt would give it: no move of the user.
+            next->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
 void FormWindow::build(int id, QWidget *parent, const PixelScale &scale)
 {
     const FormDocument &document = Session::instance().document(m_form);
@@ -106,7 +126,7 @@ QWidget *FormWindow::createWidget(const FormObject &object, QWidget *parent,
     }
     if (type == "Button") {
         auto *button =
-            new QPushButton(QString::fromStdString(document.property(object.id, "caption")), parent);
+            new FormButton(QString::fromStdString(document.property(object.id, "caption")), parent);
         connect(button, &QPushButton::clicked, this, [form = m_form, id = object.id] {
             guarded([&] { Session::instance().press(form, id); });
         });
@@ -118,6 +138,32 @@ QWidget *FormWindow::createWidget(const FormObject &object, QWidget *parent,
         return frame;
     }
     return new ShapeView(QString::fromStdString(type), parent);
+}
+
+bool FormWindow::isForReadingOnly() const
+{
+    bool reading = true;
+    guarded([&] {
+        Session &session = Session::instance();
+        const FormDocument &document = session.document(m_form);
+        for (int id : document.walk())
+            if (document.object(id).objectClass == "Field" && !session.isReadOnly(m_form, id))
+                reading = false;
+    });
+    return reading;
+}
+
+void FormWindow::keyPressEvent(QKeyEvent *event)
+{
+    // A key none of the form's objects took. A window with nothing to change
+    // in it closes on Esc, as a view does; the host closes it by its own
+    // means, so the form's close handler runs.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        isForReadingOnly()) {
+        guarded([&] { Session::instance().closeWindow(m_form); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QWidget *FormWindow::objectWidget(int id) const
@@ -226,8 +272,10 @@ void FormWindow::showCurrentPage()
 {
     guarded([&] {
         const int page = Session::instance().state(m_form).page;
-        if (page >= 1 && page <= m_pages->count())
+        if (page >= 1 && page <= m_pages->count() && page - 1 != m_pages->currentIndex()) {
             m_pages->setCurrentIndex(page - 1);
+            focusFirstObject();
+        }
     });
 }
 

@@ -35,6 +35,9 @@ public:
     // Shows one change of this form's state.
     void apply(const Change &change);
     void refreshAll();
+    // Gives the focus to the first object of the shown page that Tab would
+    // reach.
+    void focusFirstObject();
 
     // The widget drawing an object (bare name or path); nullptr when the
     // object has none of its own (a table frame's columns).
@@ -42,6 +45,12 @@ public:
     QWidget *objectWidget(int id) const;
     int currentPage() const;
     int pageCount() const;
+
+    // Every field of the form is read-only: the user only reads it.
+    bool isForReadingOnly() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void build(int id, QWidget *parent, const PixelScale &scale);

@@ -4,8 +4,6 @@
 
 #include "forms/FormDocument.h"
 
-#include "host/Strings.h"
-
 namespace host::qt {
 
 FrameRowsModel::FrameRowsModel(Form form, int frameId, QObject *parent)
@@ -21,7 +19,7 @@ FrameRowsModel::FrameRowsModel(Form form, int frameId, QObject *parent)
             if (heading.empty())
                 heading = column < m_frame.fields.size() ? m_frame.fields[column] : "";
             m_headings.push_back(QString::fromStdString(heading));
-            m_readOnly.push_back(upper(document.property(id, "readOnly")) == "TRUE");
+            m_readOnly.push_back(session.isReadOnly(m_form, id));
             m_acceptsNewRows = m_acceptsNewRows || !m_readOnly.back();
         }
         m_maxLengths.assign(m_frame.columnIds.size(), 0);

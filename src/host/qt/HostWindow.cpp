@@ -1,5 +1,7 @@
 #include "qt/HostWindow.h"
 
+#include "qt/ChildPlacement.h"
+
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
@@ -129,7 +131,7 @@ void HostWindow::showHostMenu()
 
 void HostWindow::placeChild(QMdiSubWindow *child, Twips x, Twips y, Twips width, Twips height)
 {
-    child->setGeometry(scale().toPixels(x, y, width, height));
+    child->setGeometry(frameGeometryFor(child, scale().toPixels(x, y, width, height)));
 }
 
 void HostWindow::setSpeedBarShown(bool shown)

@@ -29,7 +29,8 @@ public:
     QToolBar *speedBar() const { return m_speedBar; }
     PixelScale scale() const { return PixelScale::of(this); }
 
-    // A form's child window, placed and sized in twips within the workspace.
+    // A form's child window, placed and sized in twips within the workspace
+    // (its frame's corner, the size of what it holds).
     void placeChild(QMdiSubWindow *child, Twips x, Twips y, Twips width, Twips height);
 
     // The menu bar of the active form replaces the host's until showHostMenu.

@@ -34,7 +34,8 @@ std::string showMessageBox(QWidget *parent, MessageKind kind, std::string_view c
     box.setTextFormat(Qt::PlainText);
     if (kind == MessageKind::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Yes);
+        // Enter must never answer Yes by accident.
+        box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::Ok);

@@ -128,6 +128,7 @@ FormSubWindow *QtFrontEnd::ensureWindow(const Form &form)
     child->show();
     m_following = false;
     followActiveForm();
+    content->focusFirstObject();
     return child;
 }
 

@@ -10,7 +10,7 @@ namespace host::qt {
 namespace {
 constexpr int blocksKept = 32;
 
-// A cell shows one line; a memo keeps its whole text in the tool tip.
+// A cell shows one line; the whole text is in the tip and the viewer.
 QString firstLine(const QString &text)
 {
     qsizetype lineEnd = 0;
@@ -25,33 +25,53 @@ TableRecordsModel::TableRecordsModel(QObject *parent)
 {
 }
 
-bool TableRecordsModel::open(const std::string &table)
+bool TableRecordsModel::reset(const std::function<bool()> &change)
 {
+    bool changed = false;
+    m_selecting = true;
+    try {
+        changed = change();
+    } catch (const std::exception &error) {
+        setLastError(error.what());
+    }
+    m_selecting = false;
     beginResetModel();
     m_blocks.clear();
+    m_rows = 0;
     m_fields.clear();
-    m_records = 0;
-    bool opened = m_cursor.open(table);
-    if (opened) {
-        for (const std::string &field : m_cursor.fieldNames())
-            m_fields << QString::fromStdString(field);
-        const long records = m_cursor.nRecords();
-        if (records > INT_MAX) {
-            setLastError(table + ": too many records to show");
-            m_cursor.close();
-            m_fields.clear();
-            opened = false;
+    for (const std::string &field : m_selection.fieldNames())
+        m_fields << QString::fromStdString(field);
+    if (m_selection.isOpen()) {
+        if (m_selection.rowCount() > INT_MAX) {
+            setLastError(m_selection.tablePath() + ": too many records to show");
+            changed = false;
         } else {
-            m_records = static_cast<int>(records);
+            m_rows = int(m_selection.rowCount());
         }
     }
     endResetModel();
-    return opened;
+    return changed;
+}
+
+bool TableRecordsModel::open(const std::string &table)
+{
+    return reset([&] { return m_selection.open(table); });
+}
+
+bool TableRecordsModel::select(int column, TableSelection::Order order, const QString &filter,
+                               const TableSelection::Progress &progress)
+{
+    return reset([&] { return m_selection.select(column, order, filter.toStdString(), progress); });
+}
+
+bool TableRecordsModel::refresh(const TableSelection::Progress &progress)
+{
+    return reset([&] { return m_selection.refresh(progress); });
 }
 
 int TableRecordsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_records;
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int TableRecordsModel::columnCount(const QModelIndex &parent) const
@@ -61,7 +81,8 @@ int TableRecordsModel::columnCount(const QModelIndex &parent) const
 
 QVariant TableRecordsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid() ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != WholeValueRole))
         return {};
     const Block *rows = block(index.row() / blockRows);
     if (!rows)
@@ -86,23 +107,20 @@ const TableRecordsModel::Block *TableRecordsModel::block(int number) const
 {
     if (const Block *cached = m_blocks.object(number))
         return cached;
+    if (m_selecting)
+        return nullptr;
     auto rows = std::make_unique<Block>();
-    const int first = number * blockRows;
-    const int count = std::min(blockRows, m_records - first);
     try {
-        if (count > 0 && m_cursor.moveToRecNo(first + 1)) {
-            for (int i = 0; i < count; ++i) {
-                if (i > 0 && !m_cursor.nextRecord())
-                    break;
-                QStringList record;
-                record.reserve(m_fields.size());
-                for (const QString &field : m_fields)
-                    record << QString::fromStdString(m_cursor.fieldValue(field.toStdString()));
-                rows->append(record);
-            }
+        for (const auto &record : m_selection.rows(long(number) * blockRows, blockRows)) {
+            QStringList values;
+            values.reserve(qsizetype(record.size()));
+            for (const std::string &value : record)
+                values << QString::fromStdString(value);
+            rows->append(values);
         }
     } catch (const HostError &) {
-        // A record that cannot be read shows empty; the rows read so far stay.
+        // A block that cannot be read shows empty; it is tried again later.
+        return nullptr;
     }
     ++m_blockReads;
     Block *kept = rows.release();

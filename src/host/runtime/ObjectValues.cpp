@@ -50,6 +50,11 @@ bool isCheckBox(const FormInstance &form, int objectId)
     return form.document.property(objectId, "display") == "checkBox";
 }
 
+bool isReadOnly(const FormInstance &form, int objectId)
+{
+    return form.document.property(objectId, "readOnly") == "true";
+}
+
 void changeValue(const std::shared_ptr<FormInstance> &form, int objectId, std::string_view value)
 {
     requireField(*form, objectId);

@@ -12,6 +12,8 @@
 
 #include "forms/FormInstance.h"
 
+#include "host/Strings.h"
+
 #include <algorithm>
 
 namespace host {
@@ -119,6 +121,20 @@ bool refusedForItsTable(const std::shared_ptr<FormInstance> &form, int objectId)
     return true;
 }
 
+// A row typed into a table frame may hold no value for a read-only column.
+ActionResult refuseReadOnlyColumns(const FormInstance &form, int frameId,
+                                   const std::vector<std::pair<std::string, std::string>> &values)
+{
+    const FrameView shown = form.running->data->frame(frameId);
+    for (const auto &entry : values)
+        for (std::size_t column = 0; column < shown.fields.size(); ++column)
+            if (upper(shown.fields[column]) == upper(entry.first) &&
+                isReadOnly(form, shown.columnIds[column]))
+                return ActionResult::failed(describe(form, shown.columnIds[column]) +
+                                            " is read-only");
+    return {};
+}
+
 ActionResult requireClass(const FormInstance &form, int objectId, std::string_view objectClass)
 {
     const std::string &actual = form.document.object(objectId).objectClass;
@@ -198,6 +214,11 @@ bool Session::isCheckBox(const Form &form, int objectId) const
     return host::isCheckBox(*form.instance(), objectId);
 }
 
+bool Session::isReadOnly(const Form &form, int objectId) const
+{
+    return host::isReadOnly(*form.instance(), objectId);
+}
+
 FrameView Session::frame(const Form &form, int frameId) const
 {
     return runningForm(form.instance()).data->frame(frameId);
@@ -267,6 +288,8 @@ ActionResult Session::setChecked(const Form &form, int objectId, bool checked)
     return userAction("check", form, objectId, [&](const auto &instance) {
         if (!host::isCheckBox(*instance, objectId))
             return ActionResult::failed(describe(*instance, objectId) + " is not a check box");
+        if (host::isReadOnly(*instance, objectId))
+            return ActionResult::failed(describe(*instance, objectId) + " is read-only");
         changeValue(instance, objectId, checked ? "True" : "False");
         return ActionResult{};
     });
@@ -280,7 +303,7 @@ ActionResult Session::typeValue(const Form &form, int objectId, std::string_view
         if (host::isCheckBox(*instance, objectId))
             return ActionResult::failed(describe(*instance, objectId) +
                                         " is a check box: check or uncheck it");
-        if (instance->document.property(objectId, "readOnly") == "true")
+        if (host::isReadOnly(*instance, objectId))
             return ActionResult::failed(describe(*instance, objectId) + " is read-only");
         if (refusedForItsTable(instance, objectId))
             return ActionResult{};
@@ -295,6 +318,8 @@ ActionResult Session::typeRow(const Form &form, int frameId,
     return userAction("type row", form, frameId, [&](const auto &instance) {
         if (ActionResult isFrame = requireClass(*instance, frameId, "TableFrame"); !isFrame.ok)
             return isFrame;
+        if (ActionResult typable = refuseReadOnlyColumns(*instance, frameId, values); !typable.ok)
+            return typable;
         if (refusedForItsTable(instance, frameId))
             return ActionResult{};
         DataChange change(instance);

@@ -93,6 +93,10 @@ public:
     std::string value(const Form &form, int objectId) const;
     Color color(const Form &form, int objectId) const;
     bool isCheckBox(const Form &form, int objectId) const;
+    // The user cannot change the field's value (readOnly): the actions that
+    // would are refused, and the front ends pass over it when moving the
+    // focus on their own (Tab, a form's first focus).
+    bool isReadOnly(const Form &form, int objectId) const;
     FrameView frame(const Form &form, int frameId) const;
 
     // --- The host's window --------------------------------------------------

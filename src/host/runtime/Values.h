@@ -14,5 +14,8 @@ class FormInstance;
 void changeValue(const std::shared_ptr<FormInstance> &form, int objectId, std::string_view value);
 
 bool isCheckBox(const FormInstance &form, int objectId);
+// A field whose value the user cannot change (readOnly): typing, pasting,
+// deleting and checking are refused; handlers still set it.
+bool isReadOnly(const FormInstance &form, int objectId);
 
 } // namespace host

@@ -21,17 +21,6 @@ std::optional<int> parseSize(std::string_view digits)
     return size;
 }
 
-std::string formatNumber(double value)
-{
-    if (value == 0)
-        return "0"; // -0 too
-    if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)
-        return std::to_string(std::int64_t(value));
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
 std::optional<double> parseNumber(std::string_view text)
 {
     double value = 0;
@@ -68,6 +57,17 @@ bool isDate(std::string_view text)
 }
 
 } // namespace
+
+std::string formatNumber(double value)
+{
+    if (value == 0)
+        return "0"; // -0 too
+    if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)
+        return std::to_string(std::int64_t(value));
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
 
 std::optional<std::size_t> utf8Length(std::string_view text)
 {

@@ -56,6 +56,10 @@ private:
     int m_size;
 };
 
+// A number as a table shows it: whole numbers without a point, others in
+// the shortest form that reads back the same.
+std::string formatNumber(double value);
+
 // The number of code points of UTF-8 text; nullopt when it is not UTF-8.
 std::optional<std::size_t> utf8Length(std::string_view text);
 

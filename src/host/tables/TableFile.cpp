@@ -1,5 +1,6 @@
 #include "tables/TableFile.h"
 
+#include "tables/RecordSql.h"
 #include "tables/TableFileCache.h"
 
 #include "host/HostError.h"
@@ -12,32 +13,6 @@ namespace host::tables {
 namespace {
 
 constexpr std::chrono::milliseconds kReadWindow(50);
-
-std::string joinQuoted(const TableSchema &schema, std::size_t from, std::size_t to,
-                       const char *separator, const char *suffix = "")
-{
-    std::string sql;
-    for (std::size_t i = from; i < to; ++i) {
-        if (i > from)
-            sql += separator;
-        sql += quoteIdentifier(schema.fields[i].name) + suffix;
-    }
-    return sql;
-}
-
-// The columns every record read selects, as readRecord takes them: a keyed
-// table may have no rowid (WITHOUT ROWID), so its records are read and found
-// by key alone.
-std::string recordColumns(const TableSchema &schema)
-{
-    return (schema.isKeyed() ? "" : "rowid, ") + joinQuoted(schema, 0, schema.fields.size(), ", ");
-}
-
-// Table order: by key, or in the order the records were added.
-std::string tableOrder(const TableSchema &schema)
-{
-    return schema.isKeyed() ? joinQuoted(schema, 0, schema.keyCount, ", ") : std::string("rowid");
-}
 
 std::string placeholders(std::size_t from, std::size_t count)
 {

@@ -32,27 +32,6 @@ bool fileExists(const std::string &path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
-// A URI for SQLite's read-only, immutable open of a file in a directory we
-// cannot write: WAL mode needs a -shm file beside the table, which cannot be
-// made there, and with no -wal file the database file holds every commit.
-std::string immutableUri(const std::string &path)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (unsigned char c : path) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '/' || c == '.' || c == '-' || c == '_';
-        if (plain) {
-            uri += char(c);
-        } else {
-            uri += '%';
-            uri += hex[c >> 4];
-            uri += hex[c & 15];
-        }
-    }
-    return uri + "?mode=ro&immutable=1";
-}
-
 int pragmaInt(sqlite3 *db, const char *sql)
 {
     Statement statement(db, sql);
@@ -70,6 +49,24 @@ std::string pragmaText(sqlite3 *db, const char *sql)
 }
 
 } // namespace
+
+std::string immutableUri(const std::string &path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '/' || c == '.' || c == '-' || c == '_';
+        if (plain) {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
 
 std::string canonicalPath(const std::string &path)
 {

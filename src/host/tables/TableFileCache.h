@@ -72,6 +72,10 @@ private:
 // The canonical path of an existing file (symbolic links resolved), or the
 // path as given when it does not exist.
 std::string canonicalPath(const std::string &path);
+// A URI for SQLite's read-only, immutable open of a file in a directory we
+// cannot write: WAL mode needs a -shm file beside the table, which cannot be
+// made there, and with no -wal file the database file holds every commit.
+std::string immutableUri(const std::string &path);
 // Removes NAME.DB-wal, -shm and -journal; SQLite would take a stray WAL for
 // the journal of a new file of the same name.
 void removeSideFiles(const std::string &path);

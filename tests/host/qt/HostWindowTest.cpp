@@ -88,9 +88,10 @@ TEST_F(HostWindowTest, PlacesChildWindowsInTwips)
     child->show();
     m_window.placeChild(child, Twips(720), Twips(720), Twips(8100), Twips(4500));
     const PixelScale scale = m_window.scale();
-    EXPECT_EQ(child->geometry(), QRect(scale.toPixelsX(Twips(720)), scale.toPixelsY(Twips(720)),
-                                       scale.toPixelsX(Twips(8100)),
-                                       scale.toPixelsY(Twips(4500))));
+    // The frame's corner is the place; the size is what the frame holds.
+    EXPECT_EQ(child->pos(), QPoint(scale.toPixelsX(Twips(720)), scale.toPixelsY(Twips(720))));
+    EXPECT_EQ(child->widget()->size(),
+              QSize(scale.toPixelsX(Twips(8100)), scale.toPixelsY(Twips(4500))));
 }
 
 TEST_F(HostWindowTest, WindowMenuListsAndActivatesOpenWindows)

@@ -1,6 +1,7 @@
 #include "QtFormFixture.h"
 
 #include "qt/ArrayViewDialog.h"
+#include "qt/ChildPlacement.h"
 #include "qt/FieldView.h"
 #include "qt/FormSubWindow.h"
 #include "qt/FormWindow.h"
@@ -77,7 +78,9 @@ TEST_F(MainFormQt, OpensOnPageOneWithItsMenuBarAndPlace)
     EXPECT_EQ(shownForm(m_main)->currentPage(), 1);
     EXPECT_EQ(shownForm(m_main)->pageCount(), 4);
     const PixelScale scale = m_frontEnd->window().scale();
-    EXPECT_EQ(child->geometry(), scale.toPixels(Twips(720), Twips(720), Twips(8100), Twips(4500)));
+    EXPECT_EQ(placedGeometryOf(child),
+              scale.toPixels(Twips(720), Twips(720), Twips(8100), Twips(4500)));
+    EXPECT_EQ(child->widget()->size(), scale.toPixels(Twips(0), Twips(0), Twips(8100), Twips(4500)).size());
     EXPECT_EQ(menuBarEntries(), QStringList({"&Functions", "&Host", "&Help", "&Quit"}));
     EXPECT_FALSE(m_frontEnd->window().speedBar()->isVisible());
     EXPECT_EQ(message("boxCatalog"), "Check desired actions and then click the Do_It! button.");
@@ -122,6 +125,19 @@ TEST_P(PageSwitch, ShowsThePageChosen)
     QWidget *box = shownForm(m_main)->objectWidget(c.box);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
+    // The page box is drawn whole, at its placed size, inside the window's
+    // borders.
+    const FormDocument &document = Session::instance().document(m_main);
+    const FormObject &placed = document.object(document.find(c.box));
+    const PixelScale scale = m_frontEnd->window().scale();
+    EXPECT_EQ(box->size(), scale.toPixels(Twips(0), Twips(0), Twips(placed.width),
+                                          Twips(placed.height)).size());
+    FormSubWindow *child = m_frontEnd->subWindow(m_main);
+    const QRect boxInWindow(box->mapTo(child, QPoint(0, 0)), box->size());
+    EXPECT_TRUE(child->contentsRect().contains(boxInWindow))
+        << "box " << boxInWindow.x() << "," << boxInWindow.y() << " " << boxInWindow.width()
+        << "x" << boxInWindow.height() << " in " << child->contentsRect().width() << "x"
+        << child->contentsRect().height();
     if (c.way == Way::Mouse)
         saveScreenshot("page" + std::to_string(c.page));
 }
@@ -319,7 +335,8 @@ TEST_F(MainFormQt, EachChildWindowReturnsToItsPlaceWhenActivatedAgain)
     FormSubWindow *mainWindow = m_frontEnd->subWindow(m_main);
     ASSERT_NE(helpWindow, nullptr);
     const PixelScale scale = m_frontEnd->window().scale();
-    EXPECT_EQ(helpWindow->geometry(), scale.toPixels(Twips(0), Twips(0), Twips(9500), Twips(5500)));
+    EXPECT_EQ(placedGeometryOf(helpWindow),
+              scale.toPixels(Twips(0), Twips(0), Twips(9500), Twips(5500)));
     const QRect mainPlaced = mainWindow->geometry();
     const QRect helpPlaced = helpWindow->geometry();
     mainWindow->move(mainPlaced.topLeft() + QPoint(25, 25));

@@ -36,7 +36,7 @@ protected:
 struct MessageCase {
     const char *name;
     MessageKind kind;
-    const char *press; // a button's text, or "Escape"
+    const char *press; // a button's text, or "Escape" or "Enter"
     const char *answer;
     QMessageBox::Icon icon;
 };
@@ -64,6 +64,8 @@ TEST_P(MessageBoxCases, ShowsCaptionTextAndButtonsAndAnswersTheChosenOne)
                                : QStringList({"OK"}));
         if (QString(c.press) == "Escape")
             QTest::keyClick(box, Qt::Key_Escape);
+        else if (QString(c.press) == "Enter")
+            QTest::keyClick(box, Qt::Key_Return);
         else
             DialogAnswerer::clickButton(box, c.press);
     });
@@ -83,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"QuestionCancel", MessageKind::YesNoCancel, "Cancel", "Cancel",
                     QMessageBox::Question},
         MessageCase{"QuestionEscape", MessageKind::YesNoCancel, "Escape", "Cancel",
-                    QMessageBox::Question}),
+                    QMessageBox::Question},
+        // Enter never answers Yes by accident.
+        MessageCase{"QuestionEnterMeansNo", MessageKind::YesNoCancel, "Enter", "No",
+                    QMessageBox::Question},
+        MessageCase{"StopEnter", MessageKind::Stop, "Enter", "OK", QMessageBox::Critical}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(QtDesktopTest, ArrayViewIsAModalListUnderItsTitle)

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -108,6 +110,33 @@ TEST_F(TableViewTest, MillionRecordsOpenAtOnceAndScrollReadingOnlyWhatIsShown)
 
     m_desktop.closeTableView(id);
     EXPECT_EQ(m_desktop.tableView(id), nullptr);
+}
+
+// A sort or filter over the million records runs in the table's SQL, not in
+// the view: the view still reads only the rows it shows.
+TEST_F(TableViewTest, MillionRecordsSortAndFilterReadingOnlyWhatIsShown)
+{
+    const int id = m_desktop.openTableView(s_dir + "/BIG.DB", "BIG");
+    ASSERT_GT(id, 0) << lastError();
+    TableViewDialog *dialog = m_desktop.tableView(id);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QTableView *view = dialog->view();
+    QHeaderView *headings = view->horizontalHeader();
+    const QPoint onNo(headings->sectionViewportPosition(0) + 4, headings->height() / 2);
+    QTest::mouseClick(headings->viewport(), Qt::LeftButton, {}, onNo);
+    QTest::mouseClick(headings->viewport(), Qt::LeftButton, {}, onNo);
+    ASSERT_EQ(view->model()->rowCount(), largeTable);
+    EXPECT_EQ(shownAt(view, 0, 0).toStdString(), std::to_string(largeTable));
+    EXPECT_EQ(shownAt(view, int(largeTable) - 1, 1).toStdString(), recordName(1));
+
+    dialog->filterBox()->setText("record 99999");
+    QTest::keyClick(dialog->filterBox(), Qt::Key_Return);
+    ASSERT_EQ(view->model()->rowCount(), 11);
+    EXPECT_EQ(shownAt(view, 0, 1).toStdString(), recordName(999'999));
+    EXPECT_EQ(shownAt(view, 10, 1).toStdString(), recordName(99'999));
+    EXPECT_EQ(dialog->countLabel()->text(), "11 of 1,000,000 records");
+    EXPECT_LT(dialog->model()->blockReads(), 20);
+    m_desktop.closeTableView(id);
 }
 
 TEST_F(TableViewTest, WaitReturnsWhenTheUserClosesTheView)
