@@ -53,6 +53,14 @@ std::string immutableUri(const std::string &path)
     return uri + "?mode=ro&immutable=1";
 }
 
+// A failure that says what the file holds (not a host table, damaged),
+// rather than that it could not be read or locked.
+bool foundNoTable(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
 int pragmaInt(sqlite3 *db, const char *sql)
 {
     Statement statement(db, sql);
@@ -123,6 +131,7 @@ std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Re
     struct stat info {};
     std::string path;
     std::string shown = requested;
+    m_lastOpenFoundNoTable = false;
     if (!keyOf(requested, path, info, known)) {
         auto other = findFileIgnoringCase(requested);
         if (!other) {
@@ -141,6 +150,7 @@ std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Re
     }
     if (info.st_size == 0) {
         setLastError(shown + ": not a table file (the file is empty)");
+        m_lastOpenFoundNoTable = true;
         return nullptr;
     }
     auto entry = m_entries.find(path);
@@ -167,6 +177,7 @@ std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Re
         }
     } catch (const SqlError &error) {
         setLastError(error.what());
+        m_lastOpenFoundNoTable = foundNoTable(error.code());
         m_entries.erase(path);
         return nullptr;
     }
@@ -208,6 +219,7 @@ std::shared_ptr<TableFile> TableFileCache::openFile(const std::string &path)
         bool cannotShare = primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
         if (!cannotShare || fileExists(path + "-wal")) {
             setLastError(reasonAt(path, error.what()));
+            m_lastOpenFoundNoTable = foundNoTable(error.code());
             return nullptr;
         }
     }
@@ -215,6 +227,7 @@ std::shared_ptr<TableFile> TableFileCache::openFile(const std::string &path)
         return openChecked(path, immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true);
     } catch (const SqlError &error) {
         setLastError(reasonAt(path, error.what()));
+        m_lastOpenFoundNoTable = foundNoTable(error.code());
         return nullptr;
     }
 }
