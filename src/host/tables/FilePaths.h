@@ -30,8 +30,9 @@ bool isLeftoverFile(std::string_view name);
 
 // The host's work tables (WRK$NAME.DB, any letter case): scratch tables that
 // a catalogue pass rewrites for every form or alias and deletes at its end.
-// They are written without a journal on disk and without syncs, and a
-// listing that rewrites one replaces whatever file is in its place.
+// Their connections keep no journal on disk and never sync (see
+// TableFileCache), and a listing that rewrites one replaces whatever file
+// is in its place.
 bool isScratchTable(std::string_view path);
 
 // The reason with the file it concerns in front ("/p/T.DB: damaged"),

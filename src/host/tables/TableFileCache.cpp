@@ -25,6 +25,16 @@ constexpr std::size_t kResolvedPaths = 256;
 // checkpointed is WalCheckpoints' to say.
 const char *const kConnectionSettings =
     "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192; PRAGMA journal_size_limit=67108864";
+// A scratch table's connection (isScratchTable): its rollback journal is
+// kept in memory, so that a listing that fails is still undone, and nothing
+// is synced; after a crash the next listing replaces the file. Freed pages
+// are not overwritten (Debian's SQLite does that by default), as a work
+// table is emptied for every form. All of it is the connection's: the file
+// stays an ordinary table file in rollback mode, and a table copied from it
+// is set as every other table.
+const char *const kScratchSettings =
+    "PRAGMA synchronous=OFF; PRAGMA cache_size=-2048; PRAGMA secure_delete=OFF";
+const char *const kScratchJournal = "memory";
 
 bool fileExists(const std::string &path)
 {
@@ -193,7 +203,8 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
 {
     Connection connection(name, flags);
     auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), readOnly));
-    file->m_connection.exec(kConnectionSettings);
+    const bool scratch = isScratchTable(path);
+    file->m_connection.exec(scratch ? kScratchSettings : kConnectionSettings);
     if (pragmaInt(file->db(), "PRAGMA application_id") != kApplicationId)
         throw SqlError(SQLITE_NOTADB, path + ": not a table file (a database of another program)");
     if (pragmaInt(file->db(), "PRAGMA user_version") != kSchemaVersion)
@@ -203,9 +214,12 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
     file->loadSchema();
     if (sqlite3_db_readonly(file->db(), "main") == 1)
         file->m_readOnly = true;
-    if (!file->m_readOnly && pragmaText(file->db(), "PRAGMA journal_mode") != "wal")
-        file->m_connection.exec("PRAGMA journal_mode=WAL");
-    if (!file->m_readOnly)
+    if (file->m_readOnly)
+        return file;
+    const std::string journal = scratch ? kScratchJournal : "wal";
+    if (pragmaText(file->db(), "PRAGMA journal_mode") != journal)
+        file->m_connection.exec("PRAGMA journal_mode=" + journal);
+    if (!scratch)
         file->m_walCheckpoints.watch(file->db(), path);
     return file;
 }
@@ -246,10 +260,12 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
         Connection connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         // Settings first: entering WAL writes the new file's first page
         // through a rollback journal, synced as the settings say.
-        connection.exec(kConnectionSettings);
-        connection.exec("PRAGMA journal_mode=WAL");
+        const bool scratch = isScratchTable(path);
+        connection.exec(scratch ? kScratchSettings : kConnectionSettings);
+        connection.exec(std::string("PRAGMA journal_mode=") + (scratch ? kScratchJournal : "WAL"));
         auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), false));
-        file->m_walCheckpoints.watch(file->db(), path);
+        if (!scratch)
+            file->m_walCheckpoints.watch(file->db(), path);
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0) {
             file->m_device = info.st_dev;
