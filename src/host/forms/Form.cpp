@@ -1,6 +1,5 @@
-#include "forms/FormFile.h"
-#include "forms/FormFileName.h"
 #include "forms/FormInstance.h"
+#include "forms/FormLoadSource.h"
 #include "forms/JsonText.h"
 #include "runtime/Progress.h"
 #include "tables/TableWriter.h"
@@ -46,18 +45,13 @@ bool Form::load(std::string_view form)
 {
     m_instance.reset();
     reportProgress("Loading ", form);
-    std::string error;
-    FormFile file;
-    if (!openFormFile(form, file, error)) {
-        setLastError(error);
-        return false;
-    }
-    std::unique_ptr<FormDocument> document = readFormFile(file, error);
+    std::string error, path;
+    std::unique_ptr<FormDocument> document = readFormForLoad(form, path, error);
     if (!document) {
         setLastError(error);
         return false;
     }
-    m_instance = std::make_shared<FormInstance>(std::move(*document), file.path());
+    m_instance = std::make_shared<FormInstance>(std::move(*document), std::move(path));
     return true;
 }
 
