@@ -120,6 +120,17 @@ std::string CatalogFixture::expand(const std::string &script) const
 
 void CatalogFixture::runScript(const std::string &script, bool trace)
 {
+    runScriptOnly(script, trace);
+    EXPECT_TRUE(m_result.ok) << m_result.failures << "\n--- transcript\n" << m_result.transcript;
+}
+
+void CatalogFixture::runScriptAnyDialogs(const std::string &script)
+{
+    runScriptOnly(script, false);
+}
+
+void CatalogFixture::runScriptOnly(const std::string &script, bool trace)
+{
     host::headless::ScriptOptions options;
     options.trace = trace;
     options.aliases["PROJECT"] = m_project;
@@ -130,7 +141,6 @@ void CatalogFixture::runScript(const std::string &script, bool trace)
     options.baseDirectory = m_dir;
     options.scriptName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     m_result = host::headless::runScript(expand(script), options);
-    EXPECT_TRUE(m_result.ok) << m_result.failures << "\n--- transcript\n" << m_result.transcript;
     for (const auto &[name, directory] : options.aliases)
         host::AliasConfig::instance().setOverride(name, directory);
 }
@@ -162,6 +172,44 @@ TEST_P(CatalogScript, Runs)
     if (GetParam().prepare)
         GetParam().prepare(*this);
     runScript("open :PROJECT:CORV&APP\n" + GetParam().script);
+}
+
+std::multiset<SourceRow> expectedSource(const std::vector<samplegen::SampleForm> &forms)
+{
+    std::multiset<SourceRow> rows;
+    for (const samplegen::SampleForm &form : forms) {
+        for (int i = 0; i < int(form.objects.size()); ++i) {
+            for (const samplegen::SampleMethod &method : form.objects[std::size_t(i)].methods)
+                rows.insert({form.specification(), form.path(i), method.name, method.source});
+        }
+    }
+    return rows;
+}
+
+std::multiset<ObjectRow> expectedObjects(const std::vector<samplegen::SampleForm> &forms)
+{
+    std::multiset<ObjectRow> rows;
+    for (const samplegen::SampleForm &form : forms) {
+        for (int i = 0; i < int(form.objects.size()); ++i)
+            rows.insert({form.specification(), form.path(i), form.objects[std::size_t(i)].objectClass});
+    }
+    return rows;
+}
+
+std::multiset<SourceRow> sourceRows(const CatalogFixture &f)
+{
+    std::multiset<SourceRow> rows;
+    for (const auto &r : f.records("SYS$CODE"))
+        rows.insert({r.at("TableName"), r.at("Object"), r.at("MethodName"), r.at("Source")});
+    return rows;
+}
+
+std::multiset<ObjectRow> objectRows(const CatalogFixture &f)
+{
+    std::multiset<ObjectRow> rows;
+    for (const auto &r : f.records("SYS$UIOS"))
+        rows.insert({r.at("TableName"), r.at("ObjectName"), r.at("ObjectClass")});
+    return rows;
 }
 
 bool inOrder(const std::string &text, const std::vector<std::string> &pieces)

@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace corvane::test {
@@ -31,6 +33,9 @@ public:
     // reported with the script's transcript. With trace, the transcript also
     // holds every value and colour that a handler sets.
     void runScript(const std::string &script, bool trace = false);
+    // As runScript, for a run whose dialogs cannot be known beforehand: the
+    // result is left in m_result for the test to read.
+    void runScriptAnyDialogs(const std::string &script);
     // The values scripts refer to: ${FORMS}, ${TABLES}, ${METHODS}, ${OBJECTS},
     // ${ALIASES}, the same for one alias (${FORMS_APP01}, ${TABLES_APP01},
     // ${METHODS_APP01}, ${OBJECTS_APP01}) and ${PROJECT_DIR}.
@@ -48,6 +53,11 @@ public:
 
     std::string m_dir;
     std::string m_project;
+
+private:
+    void runScriptOnly(const std::string &script, bool trace);
+
+public:
     samplegen::SampleOptions m_options;
     samplegen::SampleApp m_app;
     std::map<std::string, std::string> m_extraAliases;
@@ -72,6 +82,15 @@ inline std::string caseName(const ::testing::TestParamInfo<ScriptCase> &info)
 {
     return info.param.name;
 }
+
+// Catalogue records as sets of rows: what the generated forms hold, and what
+// the project's SYS$CODE and SYS$UIOS hold.
+using SourceRow = std::tuple<std::string, std::string, std::string, std::string>;
+using ObjectRow = std::tuple<std::string, std::string, std::string>;
+std::multiset<SourceRow> expectedSource(const std::vector<samplegen::SampleForm> &forms);
+std::multiset<ObjectRow> expectedObjects(const std::vector<samplegen::SampleForm> &forms);
+std::multiset<SourceRow> sourceRows(const CatalogFixture &f);
+std::multiset<ObjectRow> objectRows(const CatalogFixture &f);
 
 // True when the pieces occur in the text in this order.
 bool inOrder(const std::string &text, const std::vector<std::string> &pieces);

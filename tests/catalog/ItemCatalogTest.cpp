@@ -55,47 +55,6 @@ INSTANTIATE_TEST_SUITE_P(Items, CatalogScript, ::testing::ValuesIn(itemCases), c
 
 using ItemCatalogRecords = CatalogFixture;
 
-using SourceRow = std::tuple<std::string, std::string, std::string, std::string>;
-using ObjectRow = std::tuple<std::string, std::string, std::string>;
-
-std::multiset<SourceRow> expectedSource(const std::vector<samplegen::SampleForm> &forms)
-{
-    std::multiset<SourceRow> rows;
-    for (const samplegen::SampleForm &form : forms) {
-        for (int i = 0; i < int(form.objects.size()); ++i) {
-            for (const samplegen::SampleMethod &method : form.objects[std::size_t(i)].methods)
-                rows.insert({form.specification(), form.path(i), method.name, method.source});
-        }
-    }
-    return rows;
-}
-
-std::multiset<ObjectRow> expectedObjects(const std::vector<samplegen::SampleForm> &forms)
-{
-    std::multiset<ObjectRow> rows;
-    for (const samplegen::SampleForm &form : forms) {
-        for (int i = 0; i < int(form.objects.size()); ++i)
-            rows.insert({form.specification(), form.path(i), form.objects[std::size_t(i)].objectClass});
-    }
-    return rows;
-}
-
-std::multiset<SourceRow> sourceRows(const CatalogFixture &f)
-{
-    std::multiset<SourceRow> rows;
-    for (const auto &r : f.records("SYS$CODE"))
-        rows.insert({r.at("TableName"), r.at("Object"), r.at("MethodName"), r.at("Source")});
-    return rows;
-}
-
-std::multiset<ObjectRow> objectRows(const CatalogFixture &f)
-{
-    std::multiset<ObjectRow> rows;
-    for (const auto &r : f.records("SYS$UIOS"))
-        rows.insert({r.at("TableName"), r.at("ObjectName"), r.at("ObjectClass")});
-    return rows;
-}
-
 // Every method (empty ones, very long ones, tabs, CR LF and UTF-8 included)
 // and every object of every form, each under its form's specification.
 TEST_F(ItemCatalogRecords, GettingCataloguesEveryMethodAndObjectExactly)

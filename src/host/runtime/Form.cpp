@@ -1,6 +1,5 @@
-#include "forms/FormFile.h"
-#include "forms/FormFileName.h"
 #include "forms/FormInstance.h"
+#include "forms/FormLoadSource.h"
 #include "forms/JsonText.h"
 #include "runtime/ActionScope.h"
 #include "runtime/RunningForm.h"
@@ -60,21 +59,15 @@ bool Form::load(std::string_view form)
     m_instance.reset();
     reportItemStarted();
     reportProgress("Loading ", form);
-    std::string error;
-    FormFile file;
-    if (!openFormFile(form, file, error)) {
-        recordFormOutcome(form, {}, FormOutcome::Failed, FormStep::Load, error);
-        setLastError(error);
-        return false;
-    }
-    std::unique_ptr<FormDocument> document = readFormFile(file, error);
+    std::string error, path;
+    std::unique_ptr<FormDocument> document = readFormForLoad(form, path, error);
     if (!document) {
-        recordFormOutcome(form, file.path(), FormOutcome::Failed, FormStep::Load, error);
+        recordFormOutcome(form, path, FormOutcome::Failed, FormStep::Load, error);
         setLastError(error);
         return false;
     }
-    m_instance = std::make_shared<FormInstance>(std::move(*document), file.path());
-    m_instance->loadedAs = form.empty() ? file.path() : std::string(form);
+    m_instance = std::make_shared<FormInstance>(std::move(*document), path);
+    m_instance->loadedAs = form.empty() ? path : std::string(form);
     recordFormSeen(m_instance->loadedAs, m_instance->fileName);
     return true;
 }

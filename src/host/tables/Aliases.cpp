@@ -2,6 +2,7 @@
 
 #include "tables/FieldType.h"
 #include "tables/FilePaths.h"
+#include "tables/ListedFormFiles.h"
 #include "tables/TableWriter.h"
 
 #include "core/Progress.h"
@@ -130,7 +131,10 @@ bool enumDataBaseTables(std::string_view table, std::string_view database, std::
     for (const std::string &name : names)
         if (!writer.addRow({std::string(database), name}))
             return false;
-    return writer.commit();
+    if (!writer.commit())
+        return false;
+    tables::ListedFormFiles::instance().remember(*directory, std::move(names));
+    return true;
 }
 
 } // namespace host

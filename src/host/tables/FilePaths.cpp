@@ -147,6 +147,14 @@ bool isLeftoverFile(std::string_view name)
     return false;
 }
 
+bool isScratchTable(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return name.size() > 7 && equalsIgnoringCase(name.substr(0, 4), "WRK$") &&
+           endsWithIgnoringCase(name, ".DB");
+}
+
 } // namespace host::tables
 
 namespace host {

@@ -28,6 +28,13 @@ bool matchesFileSpec(std::string_view name, std::string_view spec);
 // leaves behind (NAME.FSL.XXXXXX, NAME.DB.XXXXXX).
 bool isLeftoverFile(std::string_view name);
 
+// The host's work tables (WRK$NAME.DB, any letter case): scratch tables that
+// a catalogue pass rewrites for every form or alias and deletes at its end.
+// Their connections keep no journal on disk and never sync (see
+// TableFileCache), and a listing that rewrites one replaces whatever file
+// is in its place.
+bool isScratchTable(std::string_view path);
+
 // The reason with the file it concerns in front ("/p/T.DB: damaged"),
 // unless it names the file already.
 std::string reasonAt(const std::string &path, const std::string &reason);

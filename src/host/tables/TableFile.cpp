@@ -151,8 +151,15 @@ TableSchema TableFile::readSchema()
     std::vector<FieldDef> definition;
     std::vector<std::string> key;
     {
-        Statement fields(db(), "SELECT position, name, type, key_position FROM corvane_fields "
-                               "ORDER BY position");
+        Statement fields;
+        try {
+            fields = Statement(db(), "SELECT position, name, type, key_position FROM corvane_fields "
+                                     "ORDER BY position");
+        } catch (const SqlError &error) {
+            if (error.code() != SQLITE_ERROR)
+                throw;
+            damaged("no field list");
+        }
         Statement::Use use(fields);
         while (use.step()) {
             std::int64_t position = use.columnInt(0);

@@ -25,11 +25,29 @@ constexpr std::size_t kResolvedPaths = 256;
 // checkpointed is WalCheckpoints' to say.
 const char *const kConnectionSettings =
     "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192; PRAGMA journal_size_limit=67108864";
+// A scratch table's connection (isScratchTable): its rollback journal is
+// kept in memory, so that a listing that fails is still undone, and nothing
+// is synced; after a crash the next listing replaces the file. Freed pages
+// are not overwritten (Debian's SQLite does that by default), as a work
+// table is emptied for every form. All of it is the connection's: the file
+// stays an ordinary table file in rollback mode, and a table copied from it
+// is set as every other table.
+const char *const kScratchSettings =
+    "PRAGMA synchronous=OFF; PRAGMA cache_size=-2048; PRAGMA secure_delete=OFF";
+const char *const kScratchJournal = "memory";
 
 bool fileExists(const std::string &path)
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
+}
+
+// A failure that says what the file holds (not a host table, damaged),
+// rather than that it could not be read or locked.
+bool foundNoTable(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 int pragmaInt(sqlite3 *db, const char *sql)
@@ -120,6 +138,7 @@ std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Re
     struct stat info {};
     std::string path;
     std::string shown = requested;
+    m_lastOpenFoundNoTable = false;
     if (!keyOf(requested, path, info, known)) {
         auto other = findFileIgnoringCase(requested);
         if (!other) {
@@ -138,6 +157,7 @@ std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Re
     }
     if (info.st_size == 0) {
         setLastError(shown + ": not a table file (the file is empty)");
+        m_lastOpenFoundNoTable = true;
         return nullptr;
     }
     auto entry = m_entries.find(path);
@@ -164,6 +184,7 @@ std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Re
         }
     } catch (const SqlError &error) {
         setLastError(error.what());
+        m_lastOpenFoundNoTable = foundNoTable(error.code());
         m_entries.erase(path);
         return nullptr;
     }
@@ -179,7 +200,8 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
 {
     Connection connection(name, flags);
     auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), readOnly));
-    file->m_connection.exec(kConnectionSettings);
+    const bool scratch = isScratchTable(path);
+    file->m_connection.exec(scratch ? kScratchSettings : kConnectionSettings);
     if (pragmaInt(file->db(), "PRAGMA application_id") != kApplicationId)
         throw SqlError(SQLITE_NOTADB, path + ": not a table file (a database of another program)");
     if (pragmaInt(file->db(), "PRAGMA user_version") != kSchemaVersion)
@@ -189,9 +211,12 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
     file->loadSchema();
     if (sqlite3_db_readonly(file->db(), "main") == 1)
         file->m_readOnly = true;
-    if (!file->m_readOnly && pragmaText(file->db(), "PRAGMA journal_mode") != "wal")
-        file->m_connection.exec("PRAGMA journal_mode=WAL");
-    if (!file->m_readOnly)
+    if (file->m_readOnly)
+        return file;
+    const std::string journal = scratch ? kScratchJournal : "wal";
+    if (pragmaText(file->db(), "PRAGMA journal_mode") != journal)
+        file->m_connection.exec("PRAGMA journal_mode=" + journal);
+    if (!scratch)
         file->m_walCheckpoints.watch(file->db(), path);
     return file;
 }
@@ -205,6 +230,7 @@ std::shared_ptr<TableFile> TableFileCache::openFile(const std::string &path)
         bool cannotShare = primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
         if (!cannotShare || fileExists(path + "-wal")) {
             setLastError(reasonAt(path, error.what()));
+            m_lastOpenFoundNoTable = foundNoTable(error.code());
             return nullptr;
         }
     }
@@ -212,6 +238,7 @@ std::shared_ptr<TableFile> TableFileCache::openFile(const std::string &path)
         return openChecked(path, immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true);
     } catch (const SqlError &error) {
         setLastError(reasonAt(path, error.what()));
+        m_lastOpenFoundNoTable = foundNoTable(error.code());
         return nullptr;
     }
 }
@@ -230,10 +257,12 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
         Connection connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         // Settings first: entering WAL writes the new file's first page
         // through a rollback journal, synced as the settings say.
-        connection.exec(kConnectionSettings);
-        connection.exec("PRAGMA journal_mode=WAL");
+        const bool scratch = isScratchTable(path);
+        connection.exec(scratch ? kScratchSettings : kConnectionSettings);
+        connection.exec(std::string("PRAGMA journal_mode=") + (scratch ? kScratchJournal : "WAL"));
         auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), false));
-        file->m_walCheckpoints.watch(file->db(), path);
+        if (!scratch)
+            file->m_walCheckpoints.watch(file->db(), path);
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0) {
             file->m_device = info.st_dev;

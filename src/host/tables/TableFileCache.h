@@ -29,6 +29,9 @@ public:
     // at path that the caller has just read, so that it is not read again.
     std::shared_ptr<TableFile> open(const std::string &path, Refresh refresh = Refresh::Now,
                                     const struct stat *known = nullptr);
+    // After open() answered nullptr: whether it found a file that is not a
+    // host table or is damaged, rather than one it could not read or lock.
+    bool lastOpenFoundNoTable() const { return m_lastOpenFoundNoTable; }
     // A connection on a new, empty file for a writer that lays out the table
     // (the file is created; stray WAL files of an earlier file are removed).
     std::shared_ptr<TableFile> create(const std::string &path);
@@ -67,6 +70,7 @@ private:
     // Paths as callers give them, each with the key it was resolved to.
     mutable std::map<std::string, std::string> m_resolved;
     std::uint64_t m_uses = 0;
+    bool m_lastOpenFoundNoTable = false;
 };
 
 // The canonical path of an existing file (symbolic links resolved), or the

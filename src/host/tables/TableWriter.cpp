@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace host::tables {
 
 namespace {
@@ -59,71 +62,109 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
         present = m_path != *path && ::stat(m_path.c_str(), &info) == 0;
     }
     m_spoiled = false;
-    TableFileCache &cache = TableFileCache::instance();
+    if (!present || info.st_size == 0)
+        return beginNew(*schema);
+    if (TableFileCache::instance().isInUse(m_path, &info)) {
+        setLastError(m_path + ": the table is in use");
+        return false;
+    }
+    const Outcome rewritten = beginOver(*schema, info);
+    if (rewritten != Outcome::Unusable)
+        return rewritten == Outcome::Begun;
+    // A scratch table is replaced whatever is in its place: damaged, another
+    // program's file, or what a killed run left. Any other table is left as
+    // it is.
+    if (!isScratchTable(m_path))
+        return false;
+    const std::string reason = lastError();
+    TableFileCache::instance().release(m_path);
+    if (::unlink(m_path.c_str()) != 0 && errno != ENOENT) {
+        setLastError(reason + "; it cannot be replaced: " + std::strerror(errno));
+        return false;
+    }
+    removeSideFiles(m_path);
+    return beginNew(*schema);
+}
+
+TableWriter::Outcome TableWriter::beginOver(TableSchema &schema, const struct stat &info)
+{
     try {
-        if (present && info.st_size > 0) {
-            if (cache.isInUse(m_path, &info)) {
-                setLastError(m_path + ": the table is in use");
-                return false;
-            }
-            // Checked inside the write transaction below, not before it.
-            m_file = cache.open(m_path, TableFileCache::Refresh::InWrite, &info);
-            if (!m_file)
-                return false;
-            if (m_file->isReadOnly()) {
-                setLastError(m_file->readOnlyReason());
-                m_file.reset();
-                return false;
-            }
-            m_file->beginWrite();
-            // A listing written again over its own last output keeps the
-            // layout: only the records go, and the prepared statements stay.
-            // beginWrite() has read the layout again if another program wrote.
-            TableSchema stored = m_file->isUsable() ? m_file->schema() : m_file->readSchema();
-            if (sameLayout(stored, *schema)) {
-                if (!sameLayout(m_file->schema(), stored))
-                    m_file->installSchema(std::move(stored));
-                m_file->control(TableFile::SqlDeleteAll);
-                m_file->invalidate();
-                return true;
-            }
-            // Statements on the old records table must go before it does.
-            m_file->installSchema(TableSchema());
-            m_file->m_connection.exec("DROP TABLE corvane_records; DELETE FROM corvane_fields");
-        } else {
-            m_file = cache.create(m_path);
-            if (!m_file)
-                return false;
-            m_created = true;
-            m_file->beginWrite();
-            m_file->m_connection.exec("PRAGMA application_id=" + std::to_string(kApplicationId) +
-                                      "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                                      "; " + TableSchema::fieldsTableSql());
+        // Checked inside the write transaction below, not before it.
+        TableFileCache &cache = TableFileCache::instance();
+        m_file = cache.open(m_path, TableFileCache::Refresh::InWrite, &info);
+        if (!m_file)
+            return cache.lastOpenFoundNoTable() ? Outcome::Unusable : Outcome::Refused;
+        if (m_file->isReadOnly()) {
+            setLastError(m_file->readOnlyReason());
+            m_file.reset();
+            return Outcome::Refused;
         }
-        m_file->m_connection.exec(schema->recordsTableSql());
-        {
-            Statement insert(m_file->db(), "INSERT INTO corvane_fields VALUES(?1, ?2, ?3, ?4)");
-            for (std::size_t i = 0; i < schema->fields.size(); ++i) {
-                Statement::Use use(insert);
-                use.bindInt(1, std::int64_t(i) + 1);
-                // Texts are bound without a copy: the notation must outlive run().
-                const std::string notation = schema->fields[i].type.notation();
-                use.bindText(2, schema->fields[i].name);
-                use.bindText(3, notation);
-                if (i < schema->keyCount)
-                    use.bindInt(4, std::int64_t(i) + 1);
-                else
-                    use.bindNull(4);
-                use.run();
-            }
+        m_file->beginWrite();
+        // A listing written again over its own last output keeps the
+        // layout: only the records go, and the prepared statements stay.
+        // beginWrite() has read the layout again if another program wrote.
+        TableSchema stored = m_file->isUsable() ? m_file->schema() : m_file->readSchema();
+        if (sameLayout(stored, schema)) {
+            if (!sameLayout(m_file->schema(), stored))
+                m_file->installSchema(std::move(stored));
+            m_file->control(TableFile::SqlDeleteAll);
+            m_file->invalidate();
+            return Outcome::Begun;
         }
-        m_file->installSchema(std::move(*schema));
+        // Statements on the old records table must go before it does.
+        m_file->installSchema(TableSchema());
+        m_file->m_connection.exec("DROP TABLE corvane_records; DELETE FROM corvane_fields");
+        layOut(schema);
+        return Outcome::Begun;
+    } catch (const SqlError &error) {
+        setLastError(reasonAt(m_path, error.what()));
+        abandon();
+        const int primary = error.code() & 0xff;
+        return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Outcome::Unusable
+                                                                     : Outcome::Refused;
+    }
+}
+
+bool TableWriter::beginNew(TableSchema &schema)
+{
+    try {
+        m_file = TableFileCache::instance().create(m_path);
+        if (!m_file)
+            return false;
+        m_created = true;
+        m_file->beginWrite();
+        m_file->m_connection.exec("PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                  "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                                  "; " + TableSchema::fieldsTableSql());
+        layOut(schema);
         return true;
     } catch (const SqlError &error) {
         setLastError(reasonAt(m_path, error.what()));
         abandon();
         return false;
     }
+}
+
+void TableWriter::layOut(TableSchema &schema)
+{
+    {
+        m_file->m_connection.exec(schema.recordsTableSql());
+        Statement insert(m_file->db(), "INSERT INTO corvane_fields VALUES(?1, ?2, ?3, ?4)");
+        for (std::size_t i = 0; i < schema.fields.size(); ++i) {
+            Statement::Use use(insert);
+            use.bindInt(1, std::int64_t(i) + 1);
+            // Texts are bound without a copy: the notation must outlive run().
+            const std::string notation = schema.fields[i].type.notation();
+            use.bindText(2, schema.fields[i].name);
+            use.bindText(3, notation);
+            if (i < schema.keyCount)
+                use.bindInt(4, std::int64_t(i) + 1);
+            else
+                use.bindNull(4);
+            use.run();
+        }
+    }
+    m_file->installSchema(std::move(schema));
 }
 
 bool TableWriter::addRow(const std::vector<std::string> &values)

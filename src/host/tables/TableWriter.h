@@ -1,6 +1,10 @@
 #pragma once
 
+#include "tables/TableSchema.h"
+
 #include "host/Tables.h"
+
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -32,7 +36,8 @@ public:
 
     // The table in alias notation, by name or path (".DB" is added); key
     // names the leading fields. False, with the reason in lastError(), for
-    // an invalid layout, a file that is not a host table (left untouched), a
+    // an invalid layout, a file that is not a host table (left untouched;
+    // a scratch table's file is replaced instead, see isScratchTable), a
     // table a cursor has open, or a file that cannot be written.
     bool begin(std::string_view table, const std::vector<FieldDef> &fields,
                const std::vector<std::string> &key = {});
@@ -43,6 +48,14 @@ public:
     bool commit();
 
 private:
+    // Begun: the transaction is open and the table laid out. Unusable: the
+    // file is not a host table, or is damaged. Refused: any other failure.
+    enum class Outcome { Begun, Unusable, Refused };
+    Outcome beginOver(TableSchema &schema, const struct stat &info);
+    bool beginNew(TableSchema &schema);
+    // Creates the records table and writes the field list, in the open
+    // transaction; raises SqlError.
+    void layOut(TableSchema &schema);
     void abandon();
 
     std::shared_ptr<TableFile> m_file;

@@ -78,6 +78,30 @@ TEST_F(Writer, WritesItsOwnLayoutAgainOverOneAnotherProgramPutThere)
     EXPECT_EQ(column(":WORK:LIST", "Object"), (std::vector<std::string>{"second"}));
 }
 
+// A work table is scratch: whatever is in its place is replaced. Any other
+// table's file that is not a host table is left byte for byte.
+TEST_F(Writer, ReplacesOnlyAWorkTablesFileThatIsNotAHostTable)
+{
+    const std::string junk = "hello\n";
+    for (const char *name : {"WRK$CODE", "wrk$objs", "LIST", "SYS$CODE"}) {
+        SCOPED_TRACE(name);
+        const std::string file = std::string(name) + ".DB";
+        writeFile(file, junk);
+        writeFile(file + "-journal", junk);
+        const bool scratch = name[0] == 'W' || name[0] == 'w';
+        EXPECT_EQ(writeTable(std::string(":WORK:") + name, kFields, {}, {{"a", "b"}}), scratch)
+            << host::lastError();
+        if (scratch) {
+            EXPECT_EQ(column(std::string(":WORK:") + name, "Object"), (std::vector<std::string>{"a"}));
+            EXPECT_FALSE(std::filesystem::exists(path(file + "-journal")));
+        } else {
+            EXPECT_NE(host::lastError().find("not a table file"), std::string::npos) << host::lastError();
+            std::ifstream in(path(file), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+        }
+    }
+}
+
 TEST_F(Writer, RefusesATableThatACursorHasOpen)
 {
     makeTable(":WORK:LIST", kFields, {}, {{"kept", "old"}});

@@ -1,0 +1,33 @@
+#include "forms/FormLoadSource.h"
+
+#include "forms/FormFile.h"
+#include "forms/FormFileName.h"
+#include "forms/FormReadAhead.h"
+
+#include <sys/stat.h>
+
+namespace host {
+
+std::unique_ptr<FormDocument> readFormForLoad(std::string_view form, std::string &path,
+                                              std::string &error)
+{
+    FormFile file;
+    if (!openFormFile(form, file, error))
+        return nullptr;
+    path = file.path();
+    FormReadAhead &readAhead = FormReadAhead::instance();
+    // The file is looked at after a read ahead of it: opened anew when the
+    // read was under way.
+    if (readAhead.waitForRead(path) && !file.open(path, error))
+        return nullptr;
+    std::unique_ptr<FormDocument> document;
+    struct stat now {};
+    if (::fstat(file.descriptor(), &now) == 0)
+        document = readAhead.take(path, now);
+    readAhead.readAfter(path);
+    if (!document)
+        document = readFormFile(file, error);
+    return document;
+}
+
+} // namespace host

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "forms/FormDocument.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The one place that decides where a load's form comes from, as Form::load
+// names it (see openFormFile): the copy read ahead when the file is still as
+// it was read (FormReadAhead), else the file itself. A source that must win
+// over the copy read ahead (a form staged but not saved) belongs here, before
+// it. Starts the read-ahead of the forms listed after this one. `path` gets
+// the form file's path; nullptr with the reason in `error` when the form
+// cannot be read.
+std::unique_ptr<FormDocument> readFormForLoad(std::string_view form, std::string &path,
+                                              std::string &error);
+
+} // namespace host

@@ -1,0 +1,58 @@
+#include "tables/ListedFormFiles.h"
+
+#include "tables/FilePaths.h"
+
+#include <algorithm>
+
+namespace host::tables {
+
+namespace {
+
+bool isFormFileName(std::string_view name)
+{
+    if (name.size() < 4)
+        return false;
+    const std::string_view extension = name.substr(name.size() - 4);
+    return equalsIgnoringCase(extension, ".FSL") || equalsIgnoringCase(extension, ".FDL");
+}
+
+} // namespace
+
+ListedFormFiles &ListedFormFiles::instance()
+{
+    static ListedFormFiles listings;
+    return listings;
+}
+
+void ListedFormFiles::remember(const std::string &directory, std::vector<std::string> names)
+{
+    std::erase_if(names, [](const std::string &name) { return !isFormFileName(name); });
+    if (names.empty())
+        return;
+    std::sort(names.begin(), names.end());
+    names.shrink_to_fit();
+    m_listings[directory] = std::move(names);
+}
+
+std::vector<std::string> ListedFormFiles::after(std::string_view path, std::size_t count) const
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return {};
+    const std::string_view directory = path.substr(0, slash + 1);
+    const std::string_view name = path.substr(slash + 1);
+    const auto listing = m_listings.find(directory);
+    if (listing == m_listings.end())
+        return {};
+    const std::vector<std::string> &names = listing->second;
+    auto at = std::lower_bound(names.begin(), names.end(), name,
+                               [](const std::string &a, std::string_view b) { return a < b; });
+    if (at == names.end() || *at != name)
+        return {};
+    std::vector<std::string> paths;
+    for (++at; at != names.end() && paths.size() < count; ++at)
+        paths.push_back(std::string(directory) + *at);
+    return paths;
+}
+
+} // namespace host::tables
