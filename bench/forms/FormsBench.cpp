@@ -1,8 +1,10 @@
 // Reads, parses and writes many generated form files of about 35 KB and
 // prints each step's rate in MB/s, beside simdjson's bare parse of the same
-// bytes (the floor: no checks, no document built).
+// bytes (the floor: no checks, no document built). Then it loads one wide
+// form, a page of --siblings buttons, which must take well under a second at
+// 200,000: loading is linear in the objects.
 //
-//   forms_bench [--forms N] [--dir DIR] [--keep]
+//   forms_bench [--forms N] [--siblings N] [--dir DIR] [--keep]
 //
 // The forms are written into DIR (a new temporary directory unless given;
 // the forms already there are used); the file system's cache is warm for
@@ -30,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     int forms = 10000;
+    int siblings = 200000;
     std::string dir;
     bool keep = false;
 };
@@ -40,6 +43,8 @@ bool parseOptions(int argc, char **argv, Options &options)
         const std::string arg = argv[i];
         if (arg == "--forms" && i + 1 < argc)
             options.forms = std::atoi(argv[++i]);
+        else if (arg == "--siblings" && i + 1 < argc)
+            options.siblings = std::atoi(argv[++i]);
         else if (arg == "--dir" && i + 1 < argc)
             options.dir = argv[++i];
         else if (arg == "--keep")
@@ -47,7 +52,7 @@ bool parseOptions(int argc, char **argv, Options &options)
         else
             return false;
     }
-    return options.forms > 0;
+    return options.forms > 0 && options.siblings >= 0;
 }
 
 // Forms of about 35 KB: a few dozen objects, many methods, now and then a
@@ -78,13 +83,34 @@ double timed(const std::function<bool()> &work)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// A page of `siblings` objects, read from its file and parsed as a load does.
+bool loadWideForm(const Options &options, std::string &error)
+{
+    const std::string file = options.dir + "/WIDE.FSL";
+    if (!corvane::samplegen::writeSampleForm(file, corvane::samplegen::wideForm(options.siblings), error)) {
+        std::fprintf(stderr, "forms_bench: %s\n", error.c_str());
+        return false;
+    }
+    std::size_t objects = 0;
+    const double seconds = timed([&] {
+        const auto document = host::readFormFile(file, error);
+        objects = document ? document->objectCount() : 0;
+        return document != nullptr;
+    });
+    const std::uint64_t bytes = fs::file_size(file);
+    std::printf("%d siblings on one page, %.1f MB: readFormFile %.3f s (%.2f us/object)%s\n", options.siblings,
+                double(bytes) / 1e6, seconds, seconds * 1e6 / double(objects),
+                seconds < 1.0 ? "" : "  SLOWER THAN 1 s");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: forms_bench [--forms N] [--dir DIR] [--keep]\n");
+        std::fprintf(stderr, "usage: forms_bench [--forms N] [--siblings N] [--dir DIR] [--keep]\n");
         return 2;
     }
     if (options.dir.empty()) {
@@ -173,6 +199,9 @@ int main(int argc, char **argv)
         return 1;
     }
     report("serializeForm", writing, bytes, options.forms);
+
+    if (options.siblings > 0 && !loadWideForm(options, error))
+        return 1;
 
     if (!options.keep && fs::path(options.dir).filename().string().rfind("corvane-forms-bench-", 0) == 0)
         fs::remove_all(options.dir);

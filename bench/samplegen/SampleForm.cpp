@@ -268,4 +268,31 @@ SampleForm sampleForm(const SampleOptions &options, int index)
     return form;
 }
 
+SampleForm wideForm(int siblings)
+{
+    SampleForm form;
+    form.alias = "APP01";
+    form.fileName = "WIDE.FSL";
+    form.title = "Wide";
+    SampleObject self;
+    self.name = "#Form1";
+    self.objectClass = "Form";
+    form.objects.push_back(std::move(self));
+    SampleObject page;
+    page.name = "#Page1";
+    page.objectClass = "Page";
+    page.parent = 0;
+    form.objects.push_back(std::move(page));
+    char name[16];
+    for (int i = 1; i <= siblings; ++i) {
+        std::snprintf(name, sizeof name, "btn%06d", i);
+        SampleObject button;
+        button.name = name;
+        button.objectClass = "Button";
+        button.parent = 1;
+        form.objects.push_back(std::move(button));
+    }
+    return form;
+}
+
 } // namespace corvane::samplegen

@@ -4,10 +4,12 @@
 #include "forms/UIClasses.h"
 #include "tables/FilePaths.h"
 #include "host/HostError.h"
+#include "host/Strings.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace host {
 
@@ -162,25 +164,31 @@ bool FormDocument::isValidMethodName(std::string_view name)
     return isIdentifier(name, false);
 }
 
+std::size_t FormDocument::SiblingNameHash::operator()(const SiblingName &key) const
+{
+    return std::hash<std::string>()(key.upperName) ^ (std::size_t(key.parent) * 0x9e3779b97f4a7c15u);
+}
+
+int FormDocument::siblingNamed(int parent, std::string_view name) const
+{
+    const auto found = m_siblingIds.find({parent, upper(name)});
+    return found == m_siblingIds.end() ? -1 : found->second;
+}
+
 bool FormDocument::nameTaken(int id, std::string_view name) const
 {
     const FormObject &target = object(id);
-    if (target.parent == -1) {
-        return std::any_of(target.children.begin(), target.children.end(),
-                           [&](int child) { return tables::equalsIgnoringCase(m_objects[std::size_t(child)].name, name); });
-    }
+    if (target.parent == -1)
+        return siblingNamed(0, name) != -1;
     return nameTakenUnder(target.parent, id, name);
 }
 
 bool FormDocument::nameTakenUnder(int parent, int except, std::string_view name) const
 {
-    const std::vector<int> &siblings = object(parent).children;
-    return (parent == 0 && tables::equalsIgnoringCase(root().name, name))
-           || std::any_of(siblings.begin(), siblings.end(), [&](int other) {
-                  const std::string &otherName = m_objects[std::size_t(other)].name;
-                  return other != except && otherName.size() == name.size()
-                         && tables::equalsIgnoringCase(otherName, name);
-              });
+    if (parent == 0 && tables::equalsIgnoringCase(root().name, name))
+        return true;
+    const int named = siblingNamed(parent, name);
+    return named != -1 && named != except;
 }
 
 void FormDocument::rename(int id, std::string_view newName)
@@ -189,7 +197,12 @@ void FormDocument::rename(int id, std::string_view newName)
         throw HostError(inQuotes(newName) + " is not a valid object name");
     if (nameTaken(id, newName))
         throw HostError("the name " + inQuotes(newName) + " is already taken beside " + inQuotes(path(id)));
-    mutableObject(id).name = std::string(newName);
+    FormObject &renamed = mutableObject(id);
+    if (renamed.parent != -1) {
+        m_siblingIds.erase({renamed.parent, upper(renamed.name)});
+        m_siblingIds.emplace(SiblingName{renamed.parent, upper(newName)}, id);
+    }
+    renamed.name = std::string(newName);
 }
 
 const UIClass &FormDocument::checkPlacement(int parent, std::string_view objectClass) const
@@ -259,6 +272,7 @@ int FormDocument::add(int parent, const UIClass &addedClass, FormObject &&added,
     added.id = id;
     added.parent = parent;
     added.children.clear();
+    m_siblingIds.emplace(SiblingName{parent, upper(added.name)}, id);
     m_objects.push_back(std::move(added));
     m_classes.push_back(&addedClass);
     m_objects[std::size_t(parent)].children.push_back(id);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -145,8 +146,22 @@ private:
     static void checkMethods(const std::vector<Method> &methods, Texts texts = Texts::Unchecked);
     void checkId(int id) const;
 
+    // Each object under its parent, by the parent's id and the object's name
+    // in upper case (names are ASCII, compared without regard to case), so
+    // that a name is checked in constant time however many siblings it has.
+    struct SiblingName {
+        int parent;
+        std::string upperName;
+        bool operator==(const SiblingName &) const = default;
+    };
+    struct SiblingNameHash {
+        std::size_t operator()(const SiblingName &key) const;
+    };
+    int siblingNamed(int parent, std::string_view name) const;
+
     std::vector<FormObject> m_objects;
     std::vector<const UIClass *> m_classes; // of each object, by id
+    std::unordered_map<SiblingName, int, SiblingNameHash> m_siblingIds;
 };
 
 // Reading and writing form files. read answers nullptr with the reason and

@@ -75,6 +75,11 @@ struct SampleApp {
 // `options` describe, without writing anything.
 SampleForm sampleForm(const SampleOptions &options, int index);
 
+// A form whose one page holds `siblings` buttons, named
+// "btn000001" on ("WIDE.FSL" of the alias APP01): a legal file that a loader
+// slower than linear in the objects takes minutes over.
+SampleForm wideForm(int siblings);
+
 // Writes the application under `root` (created when missing): one directory
 // an alias with its form files, table files and a few other files, and the
 // alias list. One form is held in memory at a time. False with the reason in
