@@ -6,14 +6,17 @@
 #include "forms/SourcePattern.h"
 #include "forms/SourceSearcher.h"
 #include "tables/DirectoryFiles.h"
+#include "tables/FilePaths.h"
 
 #include "host/Aliases.h"
+#include "host/HostError.h"
 #include "host/Strings.h"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 namespace host {
 
@@ -317,6 +320,27 @@ void SourceSearch::allowMore(std::size_t lines)
         m_run->allowed = m_run->delivered + lines;
     }
     m_run->gate.notify_all();
+}
+
+bool readMethodSource(const std::string &form, const std::string &object, const std::string &method,
+                      std::string &source, std::string &error)
+{
+    const std::optional<std::string> path = tables::filePath(form);
+    if (!path) {
+        error = lastError();
+        return false;
+    }
+    bool found = false;
+    const bool read = readFormMethods(*path, form, [&](std::string_view objectPath, std::string_view name,
+                                                       std::string_view text) {
+        found = objectPath == object && name == method;
+        if (found)
+            source = text;
+        return !found;
+    }, error);
+    if (read && !found)
+        error = form + ": no method " + method + " of " + object;
+    return read && found;
 }
 
 } // namespace host

@@ -110,6 +110,12 @@ private:
     std::unique_ptr<Run> m_run;
 };
 
+// The whole source of one method of a form named in alias notation, as the
+// search reads it. False with the reason in `error` when the form cannot be
+// read or has no such method (any more).
+bool readMethodSource(const std::string &form, const std::string &object, const std::string &method,
+                      std::string &source, std::string &error);
+
 // What follows the text of a cut line: " … (52428800 characters)".
 std::string cutLineNote(const SourceMatchLine &line);
 
