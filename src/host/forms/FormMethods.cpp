@@ -21,30 +21,60 @@ struct Fault {
     std::string reason;
 };
 
+// One walk over the parsed form that checks what the search reads and
+// gathers the methods, so that a form with a fault is not visited at all.
 class MethodWalk {
 public:
-    // Without a visitor, the walk checks the form alone.
-    explicit MethodWalk(const FormMethodVisitor *visit) : m_visit(visit) {}
+    struct Found {
+        std::size_t pathBegin, pathLength; // in paths()
+        std::string_view name, source;
+    };
 
-    // False when visit asked to stop.
-    bool form(dom::element json)
+    void form(dom::element json)
     {
-        dom::object form = asObject(json, "a form file");
-        dom::element version;
+        const Members found = members(asObject(json, "a form file"));
         int64_t number = 0;
-        if (form["corvaneForm"].get(version))
+        if (!found.version.has)
             fail("\"corvaneForm\" is missing: not a form file");
-        if (version.get_int64().get(number) || number != 1)
+        if (found.version.value.get_int64().get(number) || number != 1)
             fail("\"corvaneForm\" must be 1, the only version this host reads");
-        m_path = text(form, "name", "\"name\" is missing");
-        return methods(form) && children(form, 0);
+        m_path = text(found.name, "name", "\"name\" is missing");
+        methods(found.methods);
+        children(found.objects, 0);
     }
 
+    const std::vector<Found> &methods() const { return m_methods; }
+    const std::string &paths() const { return m_paths; }
+
 private:
+    struct Member {
+        dom::element value;
+        bool has = false;
+    };
+    // The members the walk reads, found in one pass over the object's keys.
+    struct Members {
+        Member version, name, methods, objects, source;
+    };
     struct Step {
         std::string_view key;
         std::size_t index;
     };
+
+    static Members members(dom::object json)
+    {
+        Members found;
+        for (dom::key_value_pair member : json) {
+            Member *slot = sameKey(member.key, "name")         ? &found.name
+                         : sameKey(member.key, "methods")      ? &found.methods
+                         : sameKey(member.key, "objects")      ? &found.objects
+                         : sameKey(member.key, "source")       ? &found.source
+                         : sameKey(member.key, "corvaneForm")  ? &found.version
+                                                               : nullptr;
+            if (slot && !slot->has)
+                *slot = {member.value, true};
+        }
+        return found;
+    }
 
     [[noreturn]] void fail(std::string reason) const
     {
@@ -62,69 +92,65 @@ private:
         return result;
     }
 
-    std::string_view text(dom::object json, std::string_view key, std::string_view missing) const
+    std::string_view text(const Member &member, std::string_view key, std::string_view missing) const
     {
-        dom::element value;
-        if (json[key].get(value))
+        if (!member.has)
             fail(std::string(missing));
         std::string_view result;
-        if (value.get_string().get(result))
+        if (member.value.get_string().get(result))
             fail(inQuotes(key) + " must be a string");
         return result;
     }
 
-    // The member `key` as an array; false when it is not there.
-    bool array(dom::object json, std::string_view key, dom::array &items) const
+    // The member as an array; an empty one when it is not there.
+    dom::array array(const Member &member, std::string_view key) const
     {
-        dom::element value;
-        if (json[key].get(value))
-            return false;
-        if (value.get_array().get(items))
+        dom::array items;
+        if (member.has && member.value.get_array().get(items))
             fail(inQuotes(key) + " must be an array");
-        return true;
+        return items;
     }
 
-    bool methods(dom::object owner)
+    // The methods of the object whose path is m_path.
+    void methods(const Member &member)
     {
+        if (!member.has)
+            return;
         const std::string_view missing = "a method has a \"name\" and a \"source\"";
-        dom::array items;
-        if (!array(owner, "methods", items))
-            return true;
+        const std::size_t pathBegin = m_paths.size();
+        m_paths += m_path;
         m_steps.push_back({"methods", 0});
-        for (dom::element item : items) {
-            dom::object method = asObject(item, "a method");
-            const std::string_view name = text(method, "name", missing);
-            const std::string_view source = text(method, "source", missing);
-            if (m_visit && !(*m_visit)(m_path, name, source))
-                return false;
+        for (dom::element item : array(member, "methods")) {
+            const Members found = members(asObject(item, "a method"));
+            m_methods.push_back({pathBegin, m_path.size(), text(found.name, "name", missing),
+                                 text(found.source, "source", missing)});
             ++m_steps.back().index;
         }
         m_steps.pop_back();
-        return true;
     }
 
     // The objects inside the one whose path is the first `parentLength`
     // bytes of m_path.
-    bool children(dom::object parent, std::size_t parentLength)
+    void children(const Member &member, std::size_t parentLength)
     {
-        dom::array items;
-        if (!array(parent, "objects", items))
-            return true;
+        if (!member.has)
+            return;
         m_steps.push_back({"objects", 0});
-        for (dom::element item : items) {
-            dom::object object = asObject(item, "an object");
-            FormDocument::childPath(m_path, parentLength, text(object, "name", "an object has a \"name\" and a \"class\""));
+        for (dom::element item : array(member, "objects")) {
+            const Members found = members(asObject(item, "an object"));
+            FormDocument::childPath(m_path, parentLength,
+                                    text(found.name, "name", "an object has a \"name\" and a \"class\""));
             const std::size_t length = m_path.size();
-            if (!methods(object) || !children(object, length))
-                return false;
+            methods(found.methods);
+            children(found.objects, length);
             ++m_steps.back().index;
         }
         m_steps.pop_back();
-        return true;
     }
 
-    const FormMethodVisitor *m_visit;
     std::string m_path;
+    std::string m_paths; // the path of each object with methods, one after another
+    std::vector<Found> m_methods;
     std::vector<Step> m_steps;
 };
 
@@ -151,15 +177,17 @@ bool readFormMethods(const std::string &path, std::string_view where, const Form
     dom::element root;
     if (!parseFormJson(content.data(), content.size(), true, where, root, error))
         return false;
-    // The walk that visits comes after the one that checks, so that a
-    // visitor sees the methods of a sound form only.
+    MethodWalk walk;
     try {
-        MethodWalk(nullptr).form(root);
-        MethodWalk(&visit).form(root);
+        walk.form(root);
     } catch (const Fault &fault) {
         error = std::string(where) + ": " + fault.pointer + ": " + fault.reason;
         return false;
     }
+    const std::string_view paths = walk.paths();
+    for (const MethodWalk::Found &method : walk.methods())
+        if (!visit(paths.substr(method.pathBegin, method.pathLength), method.name, method.source))
+            break;
     return true;
 }
 
