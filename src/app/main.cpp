@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "GrepCommand.h"
 
 #include "headless/ScriptRunner.h"
 #include "install/DefaultStart.h"
@@ -20,6 +21,7 @@ int usage(const std::string &error)
     std::cerr << "corvane: " << error << "\n"
               << "usage: corvane [--alias NAME=DIR ...] --script FILE [--transcript FILE] [--trace]\n"
               << "       corvane install DIR\n"
+              << "       corvane grep [-i] [-w] [-F] [-c] [-l] [--color=WHEN] [--alias NAME=DIR ...] PATTERN [ALIAS ...]\n"
               << "       corvane [--alias NAME=DIR ...]   (opens the main form of PROJECT)\n";
     return 2;
 }
@@ -82,6 +84,8 @@ int main(int argc, char **argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "install")
         return corvane::installCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args.front() == "grep")
+        return corvane::grepCommand(argc - 1, argv + 1);
 
     corvane::CommandLine line;
     std::string error;

@@ -412,17 +412,22 @@ bool FormDocument::walkPaths(const PathVisitor &visit) const
     while (!pending.empty()) {
         const auto [id, parentPath] = pending.back();
         pending.pop_back();
-        path.resize(parentPath);
-        if (parentPath)
-            path.push_back('.');
         const FormObject &object = m_objects[std::size_t(id)];
-        path.append(object.name);
+        childPath(path, parentPath, object.name);
         if (!visit(id, path))
             return false;
         for (auto it = object.children.rbegin(); it != object.children.rend(); ++it)
             pending.push_back({*it, path.size()});
     }
     return true;
+}
+
+void FormDocument::childPath(std::string &path, std::size_t parentLength, std::string_view name)
+{
+    path.resize(parentLength);
+    if (parentLength)
+        path.push_back('.');
+    path.append(name);
 }
 
 std::vector<int> FormDocument::walk(int from) const

@@ -137,6 +137,10 @@ public:
     // first false from visit and answers false.
     using PathVisitor = std::function<bool(int id, std::string_view path)>;
     bool walkPaths(const PathVisitor &visit) const;
+    // Makes `path` the path of a child named `name` of the object whose path
+    // is the first `parentLength` bytes of it. The form's name is left out
+    // of the paths below it: a page's path is its name (parentLength 0).
+    static void childPath(std::string &path, std::size_t parentLength, std::string_view name);
 
 private:
     FormObject &mutableObject(int id);

@@ -1,6 +1,6 @@
 #include "forms/FormDocument.h"
 #include "forms/FormFile.h"
-#include "forms/JsonFault.h"
+#include "forms/FormJson.h"
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"
 #include "host/HostError.h"
@@ -9,11 +9,8 @@
 
 #include <array>
 #include <bitset>
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace host {
 
@@ -21,9 +18,6 @@ namespace {
 
 namespace dom = simdjson::dom;
 
-// The deepest JSON the form layout needs: two levels per object (the object
-// and its "objects" array) plus the form, a method entry and its array.
-constexpr std::size_t maxJsonDepth = 2 * FormDocument::maxObjectDepth + 3;
 constexpr int formatVersion = 1;
 
 // A fault in a well-formed JSON document: where it is and what is wrong.
@@ -355,14 +349,6 @@ private:
     std::string_view m_objectName;
 };
 
-dom::parser &threadParser()
-{
-    thread_local dom::parser parser;
-    if (parser.max_depth() != maxJsonDepth && parser.allocate(1 << 16, maxJsonDepth))
-        throw std::bad_alloc();
-    return parser;
-}
-
 std::string atPlace(std::string_view where, const StructureError &e)
 {
     std::string message(where);
@@ -377,16 +363,9 @@ std::string atPlace(std::string_view where, const StructureError &e)
 std::unique_ptr<FormDocument> parsePadded(const char *data, std::size_t size, bool padded,
                                           std::string_view where, std::string &error)
 {
-    const std::string_view text(data, size);
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        error = std::string(where) + ": line 1, column 1: the file begins with a byte-order mark; form files are UTF-8 without one";
-        return nullptr;
-    }
     dom::element root;
-    if (auto code = threadParser().parse(data, size, !padded).get(root)) {
-        error = std::string(where) + ": " + describeJsonFault(text, code, maxJsonDepth);
+    if (!parseFormJson(data, size, padded, where, root, error))
         return nullptr;
-    }
     auto document = std::make_unique<FormDocument>();
     try {
         FormReader(*document).readForm(root);
@@ -414,33 +393,10 @@ std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string 
 
 std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error)
 {
-    const std::string &path = file.path();
-    struct stat status {};
-    if (::fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = path + ": not a regular file";
+    simdjson::padded_string content;
+    if (!readFormText(file, content, error))
         return nullptr;
-    }
-    if (std::size_t(status.st_size) > maxFormFileSize) {
-        error = path + ": " + std::to_string(status.st_size) + " bytes, too large to be a form file";
-        return nullptr;
-    }
-    simdjson::padded_string content(std::size_t(status.st_size));
-    std::size_t filled = 0;
-    while (filled < content.size()) {
-        const ssize_t got = ::read(file.descriptor(), content.data() + filled, content.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = path + ": cannot be read: " + std::strerror(errno);
-            return nullptr;
-        }
-        if (got == 0) {
-            error = path + ": changed size while being read";
-            return nullptr;
-        }
-        filled += std::size_t(got);
-    }
-    return parsePadded(content.data(), content.size(), true, path, error);
+    return parsePadded(content.data(), content.size(), true, file.path(), error);
 }
 
 } // namespace host

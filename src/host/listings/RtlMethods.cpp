@@ -86,6 +86,7 @@ const std::vector<RtlMethod> &rtlMethods()
         CORVANE_RTL_MEMBER(AliasConfig, saveAlias),
         CORVANE_RTL_MEMBER(AliasConfig, clear),
         CORVANE_RTL_MEMBER(AliasConfig, aliases),
+        CORVANE_RTL_MEMBER(AliasConfig, namesInFileOrder),
 
         // host/Array.h
         CORVANE_RTL_PROCEDURE(Dialogs, viewArray),

@@ -27,8 +27,7 @@ HostWindow::HostWindow(QWidget *parent) : QMainWindow(parent), m_workspace(new Q
     createActions();
     createMenus();
     createSpeedBar();
-    m_status = new QLabel(this);
-    statusBar()->addWidget(m_status, 1);
+    createStatusBar();
     showStatus(QString());
     resize(960, 680);
 }
@@ -59,6 +58,15 @@ void HostWindow::createActions()
     m_about->setStatusTip(tr("What this program is"));
     connect(m_about, &QAction::triggered, this, &HostWindow::showAbout);
 
+    m_findInSource = new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                 tr("Find in &Source..."), this);
+    m_findInSource->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    m_findInSource->setStatusTip(tr("Search the method source of every form"));
+    connect(m_findInSource, &QAction::triggered, this, &HostWindow::findInSourceRequested);
+    // On the window itself, the shortcut holds while a form's menu bar
+    // replaces the host's.
+    addAction(m_findInSource);
+
     m_cascade = new QAction(tr("&Cascade"), this);
     connect(m_cascade, &QAction::triggered, m_workspace, &QMdiArea::cascadeSubWindows);
     m_tile = new QAction(tr("&Tile"), this);
@@ -71,6 +79,8 @@ void HostWindow::createMenus()
     m_fileMenu->addAction(m_openForm);
     m_fileMenu->addAction(m_openTable);
     m_fileMenu->addAction(m_closeForm);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_findInSource);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exit);
 
@@ -106,6 +116,21 @@ void HostWindow::createSpeedBar()
     m_speedBar->addSeparator();
     m_speedBar->addAction(m_about);
     m_speedBar->addAction(m_exit);
+}
+
+// The status line, and the buttons of the host's own features, which stay
+// whatever menu bar is shown.
+void HostWindow::createStatusBar()
+{
+    m_status = new QLabel(this);
+    statusBar()->addWidget(m_status, 1);
+    auto *findInSource = new QToolButton(this);
+    findInSource->setObjectName("findInSourceButton");
+    findInSource->setDefaultAction(m_findInSource);
+    findInSource->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    findInSource->setAutoRaise(true);
+    findInSource->setText(tr("Find in Source"));
+    statusBar()->addPermanentWidget(findInSource);
 }
 
 QList<QAction *> HostWindow::hostMenuEntries() const

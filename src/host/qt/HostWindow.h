@@ -53,17 +53,22 @@ public:
     QAction *closeFormAction() const { return m_closeForm; }
     QAction *exitAction() const { return m_exit; }
     QAction *aboutAction() const { return m_about; }
+    // Find in Source: in the File menu, the status bar and on Ctrl+Shift+F,
+    // which works whatever menu bar is shown.
+    QAction *findInSourceAction() const { return m_findInSource; }
     QMenu *windowMenu() const { return m_windowMenu; }
     QAction *windowsAction() const { return m_windows; } // the speedbar's button of windowMenu
 
 signals:
     void openFormRequested(const QString &file);
     void openTableRequested(const QString &file);
+    void findInSourceRequested();
 
 private:
     void createActions();
     void createMenus();
     void createSpeedBar();
+    void createStatusBar();
     void chooseForm();
     void chooseTable();
     void fillWindowMenu();
@@ -80,6 +85,7 @@ private:
     QAction *m_closeForm = nullptr;
     QAction *m_exit = nullptr;
     QAction *m_about = nullptr;
+    QAction *m_findInSource = nullptr;
     QAction *m_windows = nullptr;
     QAction *m_cascade = nullptr;
     QAction *m_tile = nullptr;

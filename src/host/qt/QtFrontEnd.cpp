@@ -1,5 +1,6 @@
 #include "qt/QtFrontEnd.h"
 
+#include "qt/FindInSourceWindow.h"
 #include "qt/FormMenu.h"
 #include "qt/FormSubWindow.h"
 #include "qt/FormWindow.h"
@@ -33,6 +34,7 @@ QtFrontEnd::QtFrontEnd()
     m_window->installEventFilter(this);
     connect(m_window.get(), &HostWindow::openFormRequested, this, &QtFrontEnd::openForm);
     connect(m_window.get(), &HostWindow::openTableRequested, this, &QtFrontEnd::openTable);
+    connect(m_window.get(), &HostWindow::findInSourceRequested, this, &QtFrontEnd::showFindInSource);
     connect(m_window->closeFormAction(), &QAction::triggered, this,
             [] { guarded([] { Session::instance().chooseMenu("&Close"); }); });
     connect(m_window->workspace(), &QMdiArea::subWindowActivated, this,
@@ -69,6 +71,13 @@ void QtFrontEnd::openForm(const QString &file)
             Session::OpenOutcome::Failed)
             m_desktop->message(MessageKind::Stop, "Open Form", lastError());
     });
+}
+
+void QtFrontEnd::showFindInSource()
+{
+    if (!m_findInSource)
+        m_findInSource = new FindInSourceWindow(m_window.get());
+    m_findInSource->open();
 }
 
 void QtFrontEnd::openTable(const QString &file)

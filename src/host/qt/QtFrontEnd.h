@@ -16,6 +16,7 @@ struct Change;
 
 namespace host::qt {
 
+class FindInSourceWindow;
 class FormMenu;
 class FormSubWindow;
 class FormWindow;
@@ -42,6 +43,9 @@ public:
     // The host window's commands.
     void openForm(const QString &file);
     void openTable(const QString &file);
+    void showFindInSource();
+    // nullptr until first shown.
+    FindInSourceWindow *findInSourceWindow() const { return m_findInSource; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -62,6 +66,7 @@ private:
     int m_subscription = -1;
     std::map<const FormInstance *, QPointer<FormSubWindow>> m_windows;
     std::unique_ptr<FormMenu> m_formMenu;
+    FindInSourceWindow *m_findInSource = nullptr; // a child of the host's window
     bool m_following = false;
 };
 

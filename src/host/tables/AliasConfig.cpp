@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -148,12 +149,15 @@ void AliasConfig::load()
 {
     m_fileAliases.clear();
     m_overrides.clear();
+    m_order.clear();
     std::string file = configFile();
     std::ifstream in(file);
     std::string base = directoryOf(file);
     for (std::string line; std::getline(in, line);)
-        if (auto alias = aliasLine(line))
+        if (auto alias = aliasLine(line)) {
             m_fileAliases[alias->first] = normalizedDirectory(alias->second, base);
+            keepInOrder(alias->first);
+        }
     m_aliases = m_fileAliases;
 }
 
@@ -164,6 +168,13 @@ void AliasConfig::setOverride(std::string_view name, std::string_view directory)
     std::string path = normalizedDirectory(directory, currentDirectory());
     m_overrides[upper(name)] = path;
     m_aliases[upper(name)] = path;
+    keepInOrder(upper(name));
+}
+
+void AliasConfig::keepInOrder(const std::string &name)
+{
+    if (std::find(m_order.begin(), m_order.end(), name) == m_order.end())
+        m_order.push_back(name);
 }
 
 bool AliasConfig::saveAlias(std::string_view name, std::string_view directory)
@@ -202,6 +213,7 @@ bool AliasConfig::saveAlias(std::string_view name, std::string_view directory)
     m_fileAliases[key] = path;
     auto over = m_overrides.find(key);
     m_aliases[key] = over != m_overrides.end() ? over->second : path;
+    keepInOrder(key);
     return true;
 }
 
@@ -210,6 +222,7 @@ void AliasConfig::clear()
     m_fileAliases.clear();
     m_overrides.clear();
     m_aliases.clear();
+    m_order.clear();
 }
 
 } // namespace host

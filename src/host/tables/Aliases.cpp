@@ -1,5 +1,6 @@
 #include "host/Aliases.h"
 
+#include "tables/DirectoryFiles.h"
 #include "tables/FieldType.h"
 #include "tables/FilePaths.h"
 #include "tables/ListedFormFiles.h"
@@ -9,13 +10,6 @@
 
 #include "host/HostError.h"
 #include "host/Strings.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-#include <memory>
 
 namespace host {
 
@@ -69,18 +63,6 @@ bool leaveEmpty(tables::TableWriter &writer, const std::string &reason)
     return false;
 }
 
-// The entry's type from the directory itself where the file system gives
-// it; a link (followed) or an unknown type is asked of the file.
-bool isRegularFile(const dirent &entry, const std::string &path)
-{
-    if (entry.d_type == DT_REG)
-        return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return false;
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 } // namespace
 
 std::string getAliasPath(std::string_view alias)
@@ -112,22 +94,10 @@ bool enumDataBaseTables(std::string_view table, std::string_view database, std::
     auto directory = databaseDirectory(database);
     if (!directory)
         return leaveEmpty(writer, lastError());
-    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(directory->c_str()), ::closedir);
-    if (!dir)
-        return leaveEmpty(writer, *directory + ": cannot read the directory: " + std::strerror(errno));
     std::vector<std::string> names;
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir.get())) {
-        std::string name = entry->d_name;
-        // Names that are not UTF-8 cannot be written as a table name; such a
-        // file cannot be named in alias notation either.
-        if (tables::matchesFileSpec(name, fileSpec) && !tables::isLeftoverFile(name) &&
-            tables::utf8Length(name) && isRegularFile(*entry, *directory + name))
-            names.push_back(std::move(name));
-        errno = 0;
-    }
-    if (errno != 0)
-        return leaveEmpty(writer, *directory + ": cannot read the directory: " + std::strerror(errno));
+    std::string error;
+    if (!tables::listDirectoryFiles(*directory, fileSpec, names, error))
+        return leaveEmpty(writer, error);
     for (const std::string &name : names)
         if (!writer.addRow({std::string(database), name}))
             return false;

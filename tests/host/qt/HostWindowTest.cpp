@@ -144,5 +144,28 @@ TEST_F(HostWindowTest, StatusLineComesBackAfterAMenuTip)
     EXPECT_EQ(shown->text(), "Getting Forms");
 }
 
+// Find in Source is reached from the status bar and by Ctrl+Shift+F while
+// a form's menu bar is shown, and from the host's File menu.
+TEST_F(HostWindowTest, FindInSourceStaysReachableUnderAFormsMenu)
+{
+    QSignalSpy requested(&m_window, &HostWindow::findInSourceRequested);
+    QMenu functions("&Functions");
+    m_window.showFormMenu({functions.menuAction()});
+    QTest::keyClick(&m_window, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(requested.count(), 1);
+
+    auto *button = m_window.statusBar()->findChild<QToolButton *>("findInSourceButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), "Find in Source");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(requested.count(), 2);
+
+    m_window.showHostMenu();
+    QMenu *file = m_window.menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->actions().contains(m_window.findInSourceAction()));
+}
+
 } // namespace
 } // namespace host::qt

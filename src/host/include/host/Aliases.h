@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -45,13 +46,19 @@ public:
     void clear();
     // Name in upper case -> directory without trailing separator.
     const std::map<std::string, std::string> &aliases() const { return m_aliases; }
+    // The names of aliases() in the order of the configuration file (an alias
+    // given twice where it first appears), then those only given by
+    // setOverride, in the order they were given.
+    const std::vector<std::string> &namesInFileOrder() const { return m_order; }
 
 private:
     AliasConfig();
+    void keepInOrder(const std::string &name);
 
     std::map<std::string, std::string> m_fileAliases;
     std::map<std::string, std::string> m_overrides;
     std::map<std::string, std::string> m_aliases;
+    std::vector<std::string> m_order;
 };
 
 } // namespace host

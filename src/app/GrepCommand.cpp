@@ -1,0 +1,118 @@
+#include "GrepCommand.h"
+
+#include "host/Aliases.h"
+#include "host/frontend/SourceSearch.h"
+
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+namespace {
+
+constexpr int found = 0, notFound = 1, failed = 2;
+
+struct GrepOptions {
+    host::SourceSearchRequest request;
+    bool count = false;
+    bool list = false;
+    std::string color = "auto";
+    std::vector<std::string> aliasOptions;
+};
+
+void describe(CLI::App &app, GrepOptions &options)
+{
+    app.description("Searches the method source of every form (*.FSL) of the aliases named, or of every\n"
+                    "alias but PROJECT, and prints each matching line of source as\n"
+                    "  :ALIAS:FORM.FSL:OBJECT:METHOD:LINE:TEXT\n"
+                    "PATTERN is a regular expression (PCRE2, Unicode) unless -F is given.\n"
+                    "Exit status: 0 found, 1 not found, 2 for an error (a pattern that is not valid,\n"
+                    "an alias that is not defined, no form could be read).");
+    app.add_flag("-i,--ignore-case", options.request.ignoreCase, "Ignore letter case (in every script)");
+    app.add_flag("-w,--word-regexp", options.request.wholeWords, "Match whole words only");
+    app.add_flag("-F,--fixed-strings", options.request.fixedText, "Take PATTERN as fixed text");
+    CLI::Option *count = app.add_flag("-c,--count", options.count, "Print the number of matching lines of each method");
+    app.add_flag("-l,--methods-with-matches", options.list, "Print only the methods that match")->excludes(count);
+    app.add_option("--color,--colour", options.color, "Mark the matches in colour: auto (on a terminal), always, never")
+        ->check(CLI::IsMember({"auto", "always", "never"}));
+    app.add_option("--alias", options.aliasOptions, "An alias for this run: NAME=DIR (repeatable)")
+        ->allow_extra_args(false);
+    app.add_option("PATTERN", options.request.pattern, "What to search for")->required();
+    app.add_option("ALIAS", options.request.aliases, "The aliases to search (default: every alias but PROJECT)");
+}
+
+bool useColor(const std::string &choice)
+{
+    if (choice != "auto")
+        return choice == "always";
+    const char *term = std::getenv("TERM");
+    return ::isatty(STDOUT_FILENO) && !(term && std::strcmp(term, "dumb") == 0);
+}
+
+bool applyAliases(const std::vector<std::string> &aliasOptions)
+{
+    for (const std::string &option : aliasOptions) {
+        const std::size_t equals = option.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == option.size()) {
+            std::cerr << "corvane grep: --alias takes NAME=DIR, not \"" << option << "\"\n";
+            return false;
+        }
+        host::AliasConfig::instance().setOverride(option.substr(0, equals), option.substr(equals + 1));
+    }
+    return true;
+}
+
+} // namespace
+
+int grepCommand(int argc, char **argv)
+{
+    CLI::App app;
+    app.name("corvane grep");
+    GrepOptions options;
+    describe(app, options);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp &help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError &error) {
+        app.exit(error);
+        return failed;
+    }
+    if (!applyAliases(options.aliasOptions))
+        return failed;
+    options.request.detail = options.count ? host::SourceSearchDetail::LineCounts
+        : options.list                     ? host::SourceSearchDetail::MethodNames
+                                           : host::SourceSearchDetail::Lines;
+
+    host::SourceSearch search;
+    if (!search.prepare(options.request)) {
+        std::cerr << "corvane grep: " << search.error() << "\n";
+        return failed;
+    }
+    const bool color = useColor(options.color);
+    std::string text;
+    const host::SourceSearchTotals totals = search.run([&](host::SourceSearchBatch &&batch) {
+        text.clear();
+        host::printSourceMatches(text, batch, options.request.detail, color);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (!batch.problems.empty()) {
+            std::fflush(stdout);
+            for (const std::string &problem : batch.problems)
+                std::fprintf(stderr, "corvane grep: %s\n", problem.c_str());
+        }
+    });
+    std::fflush(stdout);
+    if (totals.formsSearched == 0 && totals.formsUnreadable > 0)
+        return failed;
+    return totals.methodsMatched > 0 ? found : notFound;
+}
+
+} // namespace corvane
