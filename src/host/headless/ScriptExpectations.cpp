@@ -317,6 +317,22 @@ void currentRow(ScriptRun &run, const Words &w)
                             std::to_string(frame.currentRow + 1));
 }
 
+// The old names that methods still name after the last action that ended:
+// NAME COUNT pairs in order; no words when none is left.
+void namesLeft(ScriptRun &, const Words &w)
+{
+    const ActionRecord &action = lastAction();
+    std::string expected;
+    for (std::size_t i = 0; i + 1 < w.size(); i += 2)
+        expected += (expected.empty() ? "" : " ") + quote(w[i]) + " " + w[i + 1];
+    std::string actual;
+    for (const NameLeft &left : action.namesLeft)
+        actual += (actual.empty() ? "" : " ") + quote(left.name) + " " + std::to_string(left.methods);
+    if (w.size() % 2 != 0)
+        throw ScriptFailure("names-left takes NAME COUNT pairs");
+    expectEqual("names left by " + quote(action.origin), expected, actual);
+}
+
 // The failures of the last action that ended: its summary line, then each
 // failure's detail in order; no words for an action without failures.
 void failures(ScriptRun &, const Words &w)
@@ -337,6 +353,7 @@ const std::vector<Command> &expectations()
     static const std::vector<Command> all{
         {"dialog", 3, 3, dialog},
         {"failures", 0, any, failures},
+        {"names-left", 0, any, namesLeft},
         {"no-dialog", 0, 0, noDialog},
         {"tableview", 1, 1, tableView},
         {"arrayview", 1, any, arrayView},

@@ -77,6 +77,8 @@ ScriptResult ScriptRun::run()
     const int actions = addActionListener([this](const ActionRecord &action) {
         if (action.state == ActionState::Stopped)
             write("stopped " + quote(action.origin));
+        for (const NameLeft &left : action.namesLeft)
+            write("names-left " + quote(left.name) + " " + std::to_string(left.methods));
         const std::string summary = action.failureSummary();
         if (summary.empty())
             return;

@@ -7,6 +7,7 @@
 #include "qt/Guard.h"
 #include "qt/HostWindow.h"
 #include "qt/QtDesktop.h"
+#include "qt/RunMonitor.h"
 
 #include "runtime/Dispatch.h"
 #include "runtime/Session.h"
@@ -15,6 +16,8 @@
 #include "host/HostError.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -35,6 +38,8 @@ QtFrontEnd::QtFrontEnd()
     connect(m_window.get(), &HostWindow::openFormRequested, this, &QtFrontEnd::openForm);
     connect(m_window.get(), &HostWindow::openTableRequested, this, &QtFrontEnd::openTable);
     connect(m_window.get(), &HostWindow::findInSourceRequested, this, &QtFrontEnd::showFindInSource);
+    connect(&m_desktop->runMonitor(), &RunMonitor::findNameRequested, this,
+            &QtFrontEnd::findNameInSource);
     connect(m_window->closeFormAction(), &QAction::triggered, this,
             [] { guarded([] { Session::instance().chooseMenu("&Close"); }); });
     connect(m_window->workspace(), &QMdiArea::subWindowActivated, this,
@@ -78,6 +83,16 @@ void QtFrontEnd::showFindInSource()
     if (!m_findInSource)
         m_findInSource = new FindInSourceWindow(m_window.get());
     m_findInSource->open();
+}
+
+void QtFrontEnd::findNameInSource(const QString &name)
+{
+    showFindInSource();
+    m_findInSource->fixedTextBox()->setChecked(true);
+    m_findInSource->wholeWordsBox()->setChecked(true);
+    m_findInSource->ignoreCaseBox()->setChecked(false);
+    m_findInSource->patternField()->setText(name);
+    m_findInSource->find();
 }
 
 void QtFrontEnd::openTable(const QString &file)

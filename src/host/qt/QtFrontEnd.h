@@ -44,6 +44,9 @@ public:
     void openForm(const QString &file);
     void openTable(const QString &file);
     void showFindInSource();
+    // Find in Source on a name, as a whole word of fixed text: where the
+    // methods still name an object that a rename took away.
+    void findNameInSource(const QString &name);
     // nullptr until first shown.
     FindInSourceWindow *findInSourceWindow() const { return m_findInSource; }
 

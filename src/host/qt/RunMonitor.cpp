@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -94,6 +95,13 @@ RunMonitor::RunMonitor(HostWindow *window) : m_window(window)
     m_details->hide();
     window->statusBar()->addPermanentWidget(m_details);
     connect(m_details, &QToolButton::clicked, this, &RunMonitor::showDetails);
+
+    m_namesLeft = new QToolButton(window);
+    m_namesLeft->setObjectName("namesLeft");
+    m_namesLeft->setAutoRaise(true);
+    m_namesLeft->setPopupMode(QToolButton::InstantPopup);
+    m_namesLeft->hide();
+    window->statusBar()->addPermanentWidget(m_namesLeft);
 
     m_actionListener = addActionListener([this](const ActionRecord &action) { endRun(action); });
     m_changeListener = Session::instance().subscribe([this](const Change &change) {
@@ -177,6 +185,8 @@ void RunMonitor::endRun(const ActionRecord &action)
         m_inRun = false;
     }
     m_box->hide();
+    if (!action.renames.empty())
+        showNamesLeft(action);
     const std::string lastMessage = std::exchange(m_lastMessage, std::string());
     if (!m_window)
         return;
@@ -196,6 +206,30 @@ void RunMonitor::endRun(const ActionRecord &action)
     }
     if (!word.isEmpty())
         m_window->showStatus(word);
+}
+
+void RunMonitor::showNamesLeft(const ActionRecord &action)
+{
+    delete m_namesLeft->menu();
+    m_namesLeft->setMenu(nullptr);
+    if (action.namesLeft.empty()) {
+        m_namesLeft->hide();
+        return;
+    }
+    auto *menu = new QMenu(m_namesLeft);
+    QStringList lines;
+    for (const NameLeft &left : action.namesLeft) {
+        const QString name = toQString(left.name);
+        const QString line = tr("%1: still named in %n method(s)", nullptr, int(left.methods)).arg(name);
+        lines << line;
+        menu->addAction(tr("Find %1 in Source").arg(name), this,
+                        [this, name] { emit findNameRequested(name); });
+    }
+    m_namesLeft->setMenu(menu);
+    m_namesLeft->setText(lines.size() == 1 ? lines.front()
+                                           : tr("%n old name(s) still named", nullptr, int(lines.size())));
+    m_namesLeft->setToolTip(lines.join('\n'));
+    m_namesLeft->show();
 }
 
 void RunMonitor::showDetails()

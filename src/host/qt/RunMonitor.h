@@ -42,6 +42,15 @@ public:
     QDialog *progressBox() const { return m_box; }
     QPushButton *stopButton() const { return m_stop; }
     QToolButton *detailsButton() const { return m_details; }
+    // The standing field of the names that methods still name after the
+    // last action that renamed objects; hidden when there are none.
+    QToolButton *namesLeftButton() const { return m_namesLeft; }
+
+signals:
+    // The user asks to see where a name is still named.
+    void findNameRequested(const QString &name);
+
+public:
     // The final word of the last action and its details, for the Details
     // list.
     QStringList details() const { return m_detailLines; }
@@ -53,6 +62,7 @@ private:
     void startRun();
     void endRun(const ActionRecord &action);
     void showDetails();
+    void showNamesLeft(const ActionRecord &action);
     QString countText() const;
     bool mayReceiveInput(QObject *watched) const;
 
@@ -62,6 +72,7 @@ private:
     QProgressBar *m_bar = nullptr;
     QPushButton *m_stop = nullptr;
     QToolButton *m_details = nullptr;
+    QToolButton *m_namesLeft = nullptr;
     QStringList m_detailLines;
     bool m_inRun = false;
     int m_actionListener = -1;

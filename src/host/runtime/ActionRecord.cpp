@@ -1,5 +1,7 @@
 #include "runtime/ActionScope.h"
 
+#include "runtime/NamesLeft.h"
+
 #include "core/Stop.h"
 
 #include <algorithm>
@@ -107,6 +109,21 @@ std::string notDone(FormOutcome outcome, FormStep step)
     case FormStep::Save: return "not saved";
     }
     return "not saved";
+}
+
+// The renames of forms that were saved or staged: the others did not last.
+std::vector<RenameRecord> renamesKept(const ActionRecord &action)
+{
+    std::vector<RenameRecord> kept;
+    for (const RenameRecord &rename : action.renames) {
+        const bool lasted = std::any_of(action.forms.begin(), action.forms.end(), [&](const FormRecord &form) {
+            return form.form == rename.form &&
+                   (form.outcome == FormOutcome::Saved || form.outcome == FormOutcome::Staged);
+        });
+        if (lasted)
+            kept.push_back(rename);
+    }
+    return kept;
 }
 
 } // namespace
@@ -236,6 +253,8 @@ ActionScope::~ActionScope()
     clearStopRequest();
     if (state.current.state == ActionState::Running)
         state.current.state = ActionState::Finished;
+    if (const auto renames = renamesKept(state.current); !renames.empty())
+        state.current.namesLeft = namesLeftAfter(renames);
     state.current.ended = std::chrono::system_clock::now();
     state.last = std::move(state.current);
     state.current = ActionRecord();
@@ -281,6 +300,14 @@ void recordBox(MessageKind kind, std::string_view caption, std::string_view text
     if (actions().running)
         actions().current.boxes.push_back(
             BoxRecord{kind, std::string(caption), std::string(text), std::string(answer)});
+}
+
+void recordRename(std::string_view form, std::string_view oldPath, std::string_view oldName,
+                  std::string_view newName)
+{
+    if (actions().running)
+        actions().current.renames.push_back(RenameRecord{std::string(form), std::string(oldPath),
+                                                         std::string(oldName), std::string(newName)});
 }
 
 void recordProblem(std::string_view reason)

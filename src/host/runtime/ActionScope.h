@@ -30,5 +30,7 @@ void recordFormOutcome(std::string_view form, std::string_view path, FormOutcome
 void recordBox(MessageKind kind, std::string_view caption, std::string_view text,
                std::string_view answer);
 void recordProblem(std::string_view reason);
+void recordRename(std::string_view form, std::string_view oldPath, std::string_view oldName,
+                  std::string_view newName);
 
 } // namespace host

@@ -68,7 +68,12 @@ std::string UIObject::name() const
 void UIObject::setName(std::string_view newName)
 {
     try {
-        attachedDocument(*this).rename(m_id, newName);
+        FormDocument &document = attachedDocument(*this);
+        const std::string oldPath = document.path(m_id);
+        const std::string oldName = document.object(m_id).name;
+        document.rename(m_id, newName);
+        if (!m_form->running && oldName != newName)
+            recordRename(m_form->loadedAs, oldPath, oldName, newName);
     } catch (const HostError &refused) {
         if (m_form && !m_form->running)
             recordFormOutcome(m_form->loadedAs, m_form->fileName, FormOutcome::Refused,

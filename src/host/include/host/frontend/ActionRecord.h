@@ -53,6 +53,22 @@ struct BoxRecord {
     std::string answer; // the text of the button that closed it
 };
 
+// An object that the action renamed in a form it saved or staged.
+struct RenameRecord {
+    std::string form; // as the system named it
+    std::string oldPath;
+    std::string oldName;
+    std::string newName;
+};
+
+// After an action that renamed objects: an old name and the number of
+// methods in the forms of the renamed forms' aliases that still name it,
+// as a whole word (such a method refers to an object that is gone).
+struct NameLeft {
+    std::string name;
+    std::size_t methods = 0;
+};
+
 struct ActionRecord {
     long id = 0;
     std::string origin; // what started it: "press boxMethodReplace.btnDoIt"
@@ -64,6 +80,9 @@ struct ActionRecord {
     // Host reasons of failures that concern no form (a table that could not
     // be opened or written), in order.
     std::vector<std::string> problems;
+    std::vector<RenameRecord> renames;
+    // Filled in when the action ends; only names still named somewhere.
+    std::vector<NameLeft> namesLeft;
 
     int seen() const { return int(forms.size()); }
     int count(FormOutcome outcome) const;
