@@ -10,7 +10,7 @@
 // the forms already there are used); the file system's cache is warm for
 // the reads.
 
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 #include "samplegen/SampleApp.h"
 
 #include <simdjson.h>

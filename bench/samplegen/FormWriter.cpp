@@ -1,6 +1,6 @@
 #include "samplegen/SampleApp.h"
 
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 
 #include "host/HostError.h"
 

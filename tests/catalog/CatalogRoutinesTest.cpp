@@ -7,7 +7,7 @@
 #include "host/Aliases.h"
 #include "host/Desktop.h"
 #include "host/Tables.h"
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include <memory>
 #include <set>

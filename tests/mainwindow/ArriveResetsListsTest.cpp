@@ -2,7 +2,7 @@
 #include "RecordingDesktop.h"
 #include "ScriptRun.h"
 
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include "host/Forms.h"
 #include "host/HostError.h"

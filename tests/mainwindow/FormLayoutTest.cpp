@@ -1,6 +1,6 @@
 #include "install/Install.h"
 
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 
 #include <gtest/gtest.h>
 

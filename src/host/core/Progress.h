@@ -1,7 +1,7 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
+#include "host/frontend/Progress.h"
+
 #include <string_view>
 
 namespace host {
@@ -27,30 +27,14 @@ void reportProgressStep(std::string_view what, std::string_view object);
 // The items of a run: the host counts the forms it loads, and takes for
 // their total the length of the list last counted before the first of them
 // (a loop over a table's records begins by counting them). Front ends read
-// the count beside the text when the status line is shown.
+// the count beside the text when the status line is shown
+// (host/frontend/Progress.h).
 void reportListLength(long records);
 void reportItemStarted();
-
-struct ProgressCount {
-    long done = 0;          // items begun so far in this run
-    long total = 0;         // 0 when not known, or when done has gone past it
-    double seconds = 0;     // since the run began
-    double rate = 0;        // items a second; 0 before the first second
-    double secondsLeft = -1; // -1 when not known
-};
-// The run's count now; all zero outside a run.
-ProgressCount progressCount();
-// The count of the last run as it ended.
-ProgressCount lastRunCount();
 
 // The run begins and ends (the outermost handler); the end clears the status
 // line if anything was shown.
 void beginProgress();
 void endProgress();
-
-using ProgressClock = std::function<std::chrono::steady_clock::time_point()>;
-// The clock the reports go by; the steady clock when none is set (tests set
-// one of their own).
-void setProgressClock(ProgressClock clock);
 
 } // namespace host

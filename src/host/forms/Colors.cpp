@@ -1,4 +1,4 @@
-#include "forms/Colors.h"
+#include "host/frontend/Colors.h"
 
 #include "forms/JsonText.h"
 

@@ -1,4 +1,4 @@
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"

@@ -1,6 +1,6 @@
 #include "forms/FormMethods.h"
 
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 #include "forms/FormFile.h"
 #include "forms/FormJson.h"
 #include "forms/JsonText.h"

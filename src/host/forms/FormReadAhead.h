@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 
 #include <sys/stat.h>
 

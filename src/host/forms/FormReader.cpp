@@ -1,4 +1,4 @@
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 #include "forms/FormFile.h"
 #include "forms/FormJson.h"
 #include "forms/JsonText.h"

@@ -1,5 +1,5 @@
 #include "core/AtomicFile.h"
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"
 

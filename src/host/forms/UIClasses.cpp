@@ -1,6 +1,6 @@
 #include "forms/UIClasses.h"
 
-#include "forms/Colors.h"
+#include "host/frontend/Colors.h"
 #include "forms/JsonText.h"
 
 #include <algorithm>

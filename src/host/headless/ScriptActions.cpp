@@ -1,6 +1,6 @@
 #include "ScriptRun.h"
 
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include "host/HostError.h"
 

@@ -1,10 +1,10 @@
 #include "ScriptRun.h"
 
-#include "runtime/FormData.h"
-#include "runtime/Session.h"
+#include "host/frontend/TableNames.h"
+#include "host/frontend/Session.h"
 
-#include "forms/Colors.h"
-#include "forms/FormDocument.h"
+#include "host/frontend/Colors.h"
+#include "host/frontend/FormDocument.h"
 
 #include "host/HostError.h"
 #include "host/Strings.h"

@@ -1,9 +1,9 @@
 #include "ScriptRun.h"
 
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
-#include "forms/Colors.h"
-#include "forms/FormDocument.h"
+#include "host/frontend/Colors.h"
+#include "host/frontend/FormDocument.h"
 
 #include "host/Aliases.h"
 #include "host/HostError.h"

@@ -1,9 +1,10 @@
 #include "qt/FieldLengths.h"
 
-#include "tables/TableFileCache.h"
-
+#include "host/HostError.h"
 #include "host/Tables.h"
+#include "host/frontend/TableNames.h"
 
+#include <charconv>
 #include <filesystem>
 
 namespace host::qt {
@@ -12,21 +13,20 @@ int typingLimit(const std::string &formFile, const std::string &table, const std
 {
     if (table.empty() || field.empty())
         return 0;
-    std::string name = table;
-    if (table.front() != ':' && table.find('/') == std::string::npos)
-        name = (std::filesystem::path(formFile).parent_path() / table).string();
     TCursor cursor;
-    if (!cursor.open(name))
+    if (!cursor.open(formTableLocation(table, std::filesystem::path(formFile).parent_path().string())))
         return 0;
-    const auto file = tables::TableFileCache::instance().open(cursor.tablePath());
-    if (!file)
+    try {
+        // An alphanumeric field "A64" takes at most 64 characters.
+        const std::string type = cursor.fieldType(field);
+        int size = 0;
+        if (type.size() < 2 || type[0] != 'A' ||
+            std::from_chars(type.data() + 1, type.data() + type.size(), size).ec != std::errc())
+            return 0;
+        return size;
+    } catch (const HostError &) {
         return 0;
-    const tables::TableSchema &schema = file->schema();
-    const auto index = schema.fieldIndex(field);
-    if (!index)
-        return 0;
-    const tables::FieldType &type = schema.fields[*index].type;
-    return type.kind() == tables::FieldType::Kind::Alpha ? type.size() : 0;
+    }
 }
 
 } // namespace host::qt

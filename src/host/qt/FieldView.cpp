@@ -3,8 +3,8 @@
 #include "qt/Guard.h"
 #include "qt/HostColors.h"
 
-#include "forms/FormDocument.h"
-#include "runtime/Session.h"
+#include "host/frontend/FormDocument.h"
+#include "host/frontend/Session.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>

@@ -5,7 +5,7 @@
 #include "qt/Guard.h"
 #include "qt/PixelScale.h"
 
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include <QCloseEvent>
 

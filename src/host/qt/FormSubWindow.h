@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/Forms.h"
-#include "runtime/RunningForm.h"
+#include "host/frontend/WindowGeometry.h"
 
 #include <QMdiSubWindow>
 

@@ -9,8 +9,8 @@
 #include "qt/ShapeView.h"
 #include "qt/TableFrameView.h"
 
-#include "forms/FormDocument.h"
-#include "runtime/Session.h"
+#include "host/frontend/FormDocument.h"
+#include "host/frontend/Session.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -271,7 +271,7 @@ void FormWindow::refreshRows(int id)
 void FormWindow::showCurrentPage()
 {
     guarded([&] {
-        const int page = Session::instance().state(m_form).page;
+        const int page = Session::instance().page(m_form);
         if (page >= 1 && page <= m_pages->count() && page - 1 != m_pages->currentIndex()) {
             m_pages->setCurrentIndex(page - 1);
             focusFirstObject();

@@ -2,7 +2,7 @@
 
 #include "qt/Guard.h"
 
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 
 namespace host::qt {
 

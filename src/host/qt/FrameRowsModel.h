@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/Forms.h"
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include <QAbstractTableModel>
 

@@ -9,8 +9,7 @@
 #include "qt/QtDesktop.h"
 #include "qt/RunMonitor.h"
 
-#include "runtime/Dispatch.h"
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include "host/Desktop.h"
 #include "host/HostError.h"
@@ -219,7 +218,7 @@ void QtFrontEnd::userReturned()
 {
     // A handler's own dialog gives the window back when it closes: the user
     // has not been away then.
-    if (codeForm())
+    if (Session::instance().isHandlerRunning())
         return;
     const Form active = Session::instance().activeForm();
     if (active.isAssigned() && subWindow(active))

@@ -4,7 +4,7 @@
 #include "qt/HostWindow.h"
 #include "qt/QtFrontEnd.h"
 
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include "host/Desktop.h"
 #include "host/HostError.h"

@@ -2,9 +2,9 @@
 
 #include "qt/HostWindow.h"
 
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
-#include "core/Progress.h"
+#include "host/frontend/Progress.h"
 
 #include "host/frontend/ActionRecord.h"
 

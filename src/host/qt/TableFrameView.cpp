@@ -8,8 +8,8 @@
 #include "qt/LengthLimitDelegate.h"
 #include "qt/PixelScale.h"
 
-#include "forms/FormDocument.h"
-#include "runtime/Session.h"
+#include "host/frontend/FormDocument.h"
+#include "host/frontend/Session.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -172,7 +172,7 @@ void TableFrameView::leaveColumn()
     guarded([&] {
         Session &session = Session::instance();
         const std::vector<int> &columns = m_rows->frame().columnIds;
-        const int in = session.state(m_form).focusObject;
+        const int in = session.focusObject(m_form);
         if (std::find(columns.begin(), columns.end(), in) != columns.end())
             session.leave(m_form, in);
     });

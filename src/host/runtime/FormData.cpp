@@ -1,6 +1,6 @@
 #include "runtime/FormData.h"
 
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 #include "tables/FieldType.h"
 
 #include "host/HostError.h"
@@ -35,15 +35,6 @@ struct Pending {
         return nullptr;
     }
 };
-
-// The name a cursor opens: alias notation and absolute paths as they are,
-// other names in the form file's directory.
-std::string tableLocation(const std::string &name, const std::string &formDirectory)
-{
-    if (name.starts_with(":") || std::filesystem::path(name).is_absolute())
-        return name;
-    return (std::filesystem::path(formDirectory) / name).string();
-}
 
 bool sameFile(const std::string &a, const std::string &b)
 {
@@ -129,6 +120,13 @@ bool write(TCursor &cursor, const Pending &change,
 
 } // namespace
 
+std::string formTableLocation(const std::string &name, const std::string &formDirectory)
+{
+    if (name.starts_with(":") || std::filesystem::path(name).is_absolute())
+        return name;
+    return (std::filesystem::path(formDirectory) / name).string();
+}
+
 std::string tableKey(std::string_view name)
 {
     const std::size_t cut = name.find_last_of(":/");
@@ -175,7 +173,7 @@ bool FormData::open(const FormDocument &document, const std::string &formDirecto
     if (!model.master.empty()) {
         m_master = std::make_unique<Master>();
         m_master->table = model.master;
-        m_master->location = tableLocation(model.master, formDirectory);
+        m_master->location = formTableLocation(model.master, formDirectory);
     }
     for (int id : document.walk()) {
         const FormObject &object = document.object(id);
@@ -200,7 +198,7 @@ bool FormData::open(const FormDocument &document, const std::string &formDirecto
             error = "table frame \"" + document.path(id) + "\" names no table";
             return false;
         }
-        frame->location = tableLocation(frame->table, formDirectory);
+        frame->location = formTableLocation(frame->table, formDirectory);
         for (int column : object.children) {
             const std::string columnField = document.property(column, "field");
             if (document.object(column).objectClass != "Field" || columnField.empty())

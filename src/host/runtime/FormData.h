@@ -1,6 +1,7 @@
 #pragma once
 
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
+#include "host/frontend/TableNames.h"
 
 #include "host/Tables.h"
 
@@ -14,10 +15,6 @@
 namespace host {
 
 class FormDocument;
-
-// A table's name without alias, directory or ".DB", in upper case: what
-// tells two names of one table (":APP:ORDERS", "ORDERS.DB") the same.
-std::string tableKey(std::string_view name);
 
 // The data model of a running form: the master table's current record,
 // the fields bound to it, and the table frames, each showing the records of

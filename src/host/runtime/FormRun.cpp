@@ -7,7 +7,7 @@
 #include "runtime/Notify.h"
 #include "runtime/RunningForm.h"
 
-#include "forms/Colors.h"
+#include "host/frontend/Colors.h"
 #include "forms/FormInstance.h"
 
 #include "host/HostError.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "runtime/Session.h"
+#include "runtime/RunningForm.h"
+
+#include "host/frontend/Session.h"
 
 #include "host/Forms.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 namespace host {
 

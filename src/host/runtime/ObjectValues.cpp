@@ -5,7 +5,7 @@
 #include "runtime/RunningForm.h"
 #include "runtime/Values.h"
 
-#include "forms/Colors.h"
+#include "host/frontend/Colors.h"
 #include "forms/FormInstance.h"
 
 #include "host/HostError.h"

@@ -1,4 +1,4 @@
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include "tables/TableFileCache.h"
 

@@ -3,6 +3,7 @@
 #include "host/Events.h"
 #include "host/Forms.h"
 #include "host/Menus.h"
+#include "host/frontend/WindowGeometry.h"
 
 #include <map>
 #include <memory>
@@ -14,12 +15,6 @@
 namespace host {
 
 class FormData;
-
-// A window's place and size in twips, relative to the host's window.
-struct WindowGeometry {
-    Twips x{0}, y{0}, width{0}, height{0};
-    friend bool operator==(const WindowGeometry &, const WindowGeometry &) = default;
-};
 
 // The run-time state of one object of a running form. Fields bound to a
 // table keep their value in the form's data model instead.

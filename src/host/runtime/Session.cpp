@@ -1,4 +1,4 @@
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include "runtime/ActionScope.h"
 #include "runtime/Dispatch.h"
@@ -177,9 +177,19 @@ const FormDocument &Session::document(const Form &form) const
     return form.instance()->document;
 }
 
-const RunningForm &Session::state(const Form &form) const
+int Session::page(const Form &form) const
 {
-    return runningForm(form.instance());
+    return runningForm(form.instance()).page;
+}
+
+int Session::focusObject(const Form &form) const
+{
+    return runningForm(form.instance()).focusObject;
+}
+
+bool Session::isHandlerRunning() const
+{
+    return codeForm() != nullptr;
 }
 
 bool Session::isShown(const Form &form) const

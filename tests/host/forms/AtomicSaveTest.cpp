@@ -1,5 +1,5 @@
 #include "FormFixture.h"
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,5 +1,5 @@
 #include "FormFixture.h"
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 
 #include <random>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "FormFixture.h"
 
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 #include "forms/FormMethods.h"
 #include "samplegen/SampleApp.h"
 

@@ -1,5 +1,5 @@
 #include "FormFixture.h"
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 #include "forms/FormInstance.h"
 #include "host/Forms.h"
 #include "host/HostError.h"

@@ -2,7 +2,7 @@
 
 #include "qt/FormWindow.h"
 
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -12,8 +12,8 @@
 #include "qt/TableRecordsModel.h"
 #include "qt/TableViewDialog.h"
 
-#include "forms/FormDocument.h"
-#include "runtime/Session.h"
+#include "host/frontend/FormDocument.h"
+#include "host/frontend/Session.h"
 
 #include "host/Aliases.h"
 #include "host/Tables.h"
@@ -121,7 +121,7 @@ TEST_P(PageSwitch, ShowsThePageChosen)
         QTest::keyClick(openPopUp(), c.letter);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownForm(m_main)->currentPage() == c.page; }));
-    EXPECT_EQ(Session::instance().state(m_main).page, c.page);
+    EXPECT_EQ(Session::instance().page(m_main), c.page);
     QWidget *box = shownForm(m_main)->objectWidget(c.box);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());

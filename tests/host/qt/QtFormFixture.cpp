@@ -5,7 +5,7 @@
 
 #include "install/Install.h"
 #include "mainwindow/RegisterModules.h"
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include "host/Aliases.h"
 #include "host/HostError.h"

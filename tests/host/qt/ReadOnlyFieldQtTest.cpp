@@ -2,8 +2,8 @@
 
 #include "qt/FieldView.h"
 
-#include "forms/FormDocument.h"
-#include "runtime/Session.h"
+#include "host/frontend/FormDocument.h"
+#include "host/frontend/Session.h"
 
 #include "host/Tables.h"
 

@@ -5,9 +5,9 @@
 #include "qt/QtDesktop.h"
 #include "qt/RunMonitor.h"
 
-#include "core/Progress.h"
-#include "forms/FormDocument.h"
-#include "runtime/Session.h"
+#include "host/frontend/Progress.h"
+#include "host/frontend/FormDocument.h"
+#include "host/frontend/Session.h"
 
 #include "host/Aliases.h"
 #include "host/Tables.h"

@@ -1,6 +1,6 @@
 #include "RuntimeFixture.h"
 
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include "host/HostError.h"
 

@@ -1,7 +1,7 @@
 #include "RuntimeFixture.h"
 
 #include "core/Progress.h"
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include "host/HostError.h"
 #include "host/Tables.h"

@@ -3,7 +3,7 @@
 // whatever it refuses must come with a reason. Lookups by every object's path
 // must find that object.
 
-#include "forms/FormDocument.h"
+#include "host/frontend/FormDocument.h"
 
 #include <cstdint>
 #include <cstdlib>

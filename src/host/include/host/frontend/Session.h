@@ -1,9 +1,8 @@
 #pragma once
 
-#include "runtime/RunningForm.h"
-
 #include "host/Forms.h"
 #include "host/Menus.h"
+#include "host/frontend/WindowGeometry.h"
 
 #include <functional>
 #include <string>
@@ -85,7 +84,12 @@ public:
 
     // --- State of a form ----------------------------------------------------
     const FormDocument &document(const Form &form) const;
-    const RunningForm &state(const Form &form) const;
+    // The page the form shows (from 1) and the object the user is in (-1
+    // for the form itself).
+    int page(const Form &form) const;
+    int focusObject(const Form &form) const;
+    // Whether a handler is running now (the front end is inside a run).
+    bool isHandlerRunning() const;
     bool isShown(const Form &form) const;
     WindowGeometry geometry(const Form &form) const;
     // An object's value as shown: a check box reads "True" or "False"; a
