@@ -91,14 +91,6 @@ TEST_F(MainFormRoutines, ArrayLoadReadsOneValuePerRecordInOrder)
     EXPECT_TRUE(desktop.shown.empty());
 }
 
-TEST_F(MainFormRoutines, ArrayLoadOfAMissingTableCannotOpenIt)
-{
-    mainForm.vaValues.addLast("OLD");
-    EXPECT_FALSE(mainForm.arrayLoad(":PROJECT:SYS$ALSS", "DBName"));
-    EXPECT_EQ(desktop.shown, std::vector<Shown>{stop("Couldn't open table :PROJECT:SYS$ALSS")});
-    EXPECT_TRUE(mainForm.vaValues.isEmpty());
-}
-
 TEST_F(MainFormRoutines, ArrayLoadOfAnEmptyTableEmptiesTheList)
 {
     makeTable("SYS$ALSS", {});
@@ -106,13 +98,6 @@ TEST_F(MainFormRoutines, ArrayLoadOfAnEmptyTableEmptiesTheList)
     EXPECT_FALSE(mainForm.arrayLoad(":PROJECT:SYS$ALSS", "Name"));
     EXPECT_EQ(desktop.shown, std::vector<Shown>{stop("Table :PROJECT:SYS$ALSS was found empty.")});
     EXPECT_TRUE(mainForm.vaValues.isEmpty());
-}
-
-TEST_F(MainFormRoutines, ArrayLoadOfJunkCannotOpenIt)
-{
-    project.replaceByJunk("SYS$ALSS.DB");
-    EXPECT_FALSE(mainForm.arrayLoad(":PROJECT:SYS$ALSS", "DBName"));
-    EXPECT_EQ(desktop.shown, std::vector<Shown>{stop("Couldn't open table :PROJECT:SYS$ALSS")});
 }
 
 TEST_F(MainFormRoutines, ArrayLoadOfAFieldTheTableLacksRaisesAndLeavesTheListEmpty)
@@ -159,20 +144,6 @@ INSTANTIATE_TEST_SUITE_P(
         EmptinessCase{"FullWantedFull", {"A", "B"}, false, true, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MainFormRoutines, TblIsEmptyOfAMissingTableCannotFindIt)
-{
-    EXPECT_FALSE(mainForm.tblIsEmpty(":PROJECT:SYS$FRMS", false));
-    EXPECT_EQ(desktop.shown, std::vector<Shown>{stop("Couldn't find table :PROJECT:SYS$FRMS")});
-}
-
-TEST_F(MainFormRoutines, TblIsEmptyOfJunkCannotOpenAPointer)
-{
-    project.replaceByJunk("SYS$FRMS.DB");
-    EXPECT_FALSE(mainForm.tblIsEmpty(":PROJECT:SYS$FRMS", true));
-    EXPECT_EQ(desktop.shown,
-              std::vector<Shown>{stop("Couldn't open pointer to table :PROJECT:SYS$FRMS")});
-}
-
 TEST_F(MainFormRoutines, SysTblReviewShowsTheTableUntilTheUserClosesIt)
 {
     makeTable("SYS$TBLS", {"A"});
@@ -180,21 +151,6 @@ TEST_F(MainFormRoutines, SysTblReviewShowsTheTableUntilTheUserClosesIt)
     ASSERT_EQ(desktop.shown.size(), 1u);
     EXPECT_EQ(desktop.shown[0].kind, "tableview");
     EXPECT_NE(desktop.shown[0].text.find("SYS$TBLS"), std::string::npos) << desktop.shown[0].text;
-}
-
-TEST_F(MainFormRoutines, SysTblReviewOfAMissingTableSaysHowToMakeIt)
-{
-    EXPECT_FALSE(mainForm.sysTblReview(":PROJECT:SYS$CODE"));
-    EXPECT_EQ(desktop.shown,
-              std::vector<Shown>{stop(
-                  "Couldn't find table :PROJECT:SYS$CODE. Use Components Catalog to create it.")});
-}
-
-TEST_F(MainFormRoutines, SysTblReviewOfJunkCannotOpenIt)
-{
-    project.replaceByJunk("SYS$CODE.DB");
-    EXPECT_FALSE(mainForm.sysTblReview(":PROJECT:SYS$CODE"));
-    EXPECT_EQ(desktop.shown, std::vector<Shown>{stop("Couldn't open table :PROJECT:SYS$CODE")});
 }
 
 // tblEmpty ends the edit of the form it belongs to, so it runs over an open
@@ -225,20 +181,69 @@ TEST_F(TblEmpty, DeletesEveryRecordWithoutAWord)
     EXPECT_TRUE(desktop.shown.empty());
 }
 
-TEST_F(TblEmpty, OfAMissingTableCannotFindIt)
+// Each routine over a table that is missing or is not a table file: one
+// stop box with the routine's own text, and a false answer.
+enum class Fault { Missing, Junk };
+
+struct FaultCase {
+    const char *name;
+    const char *table;
+    Fault fault;
+    bool (*routine)(MainForm &owner, const std::string &table);
+    const char *message;
+};
+
+void PrintTo(const FaultCase &param, std::ostream *os)
 {
-    MainForm owner(form);
-    EXPECT_FALSE(owner.tblEmpty(":PROJECT:SYS$CODE"));
-    EXPECT_EQ(desktop.shown, std::vector<Shown>{stop("Couldn't find table :PROJECT:SYS$CODE")});
+    *os << param.name;
 }
 
-TEST_F(TblEmpty, OfJunkCannotOpenIt)
+class TableFault : public TblEmpty, public ::testing::WithParamInterface<FaultCase> { };
+
+TEST_P(TableFault, IsReportedOnceAndAnswersFalse)
 {
-    project.replaceByJunk("PRJ$METH.DB");
+    const FaultCase &c = GetParam();
+    if (c.fault == Fault::Junk)
+        project.replaceByJunk(std::string(c.table) + ".DB");
     MainForm owner(form);
-    EXPECT_FALSE(owner.tblEmpty(":PROJECT:PRJ$METH"));
-    EXPECT_EQ(desktop.shown, std::vector<Shown>{stop("Couldn't open table :PROJECT:PRJ$METH")});
+    owner.vaValues.addLast("OLD");
+    EXPECT_FALSE(c.routine(owner, std::string(":PROJECT:") + c.table));
+    EXPECT_EQ(desktop.shown, std::vector<Shown>{stop(c.message)});
 }
+
+bool arrayLoad(MainForm &owner, const std::string &table)
+{
+    const bool loaded = owner.arrayLoad(table, "DBName");
+    EXPECT_TRUE(owner.vaValues.isEmpty()) << "the list is left empty after a failure";
+    return loaded;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routines, TableFault,
+    ::testing::Values(
+        FaultCase{"ArrayLoadOfAMissingTable", "SYS$ALSS", Fault::Missing, arrayLoad,
+                  "Couldn't open table :PROJECT:SYS$ALSS"},
+        FaultCase{"ArrayLoadOfJunk", "SYS$ALSS", Fault::Junk, arrayLoad,
+                  "Couldn't open table :PROJECT:SYS$ALSS"},
+        FaultCase{"TblIsEmptyOfAMissingTable", "SYS$FRMS", Fault::Missing,
+                  [](MainForm &owner, const std::string &table) { return owner.tblIsEmpty(table, false); },
+                  "Couldn't find table :PROJECT:SYS$FRMS"},
+        FaultCase{"TblIsEmptyOfJunk", "SYS$FRMS", Fault::Junk,
+                  [](MainForm &owner, const std::string &table) { return owner.tblIsEmpty(table, true); },
+                  "Couldn't open pointer to table :PROJECT:SYS$FRMS"},
+        FaultCase{"SysTblReviewOfAMissingTable", "SYS$CODE", Fault::Missing,
+                  [](MainForm &owner, const std::string &table) { return owner.sysTblReview(table); },
+                  "Couldn't find table :PROJECT:SYS$CODE. Use Components Catalog to create it."},
+        FaultCase{"SysTblReviewOfJunk", "SYS$CODE", Fault::Junk,
+                  [](MainForm &owner, const std::string &table) { return owner.sysTblReview(table); },
+                  "Couldn't open table :PROJECT:SYS$CODE"},
+        FaultCase{"TblEmptyOfAMissingTable", "SYS$CODE", Fault::Missing,
+                  [](MainForm &owner, const std::string &table) { return owner.tblEmpty(table); },
+                  "Couldn't find table :PROJECT:SYS$CODE"},
+        FaultCase{"TblEmptyOfJunk", "PRJ$METH", Fault::Junk,
+                  [](MainForm &owner, const std::string &table) { return owner.tblEmpty(table); },
+                  "Couldn't open table :PROJECT:PRJ$METH"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace corvane
