@@ -80,10 +80,12 @@ const std::vector<RtlMethod> &rtlMethods()
         CORVANE_RTL_PROCEDURE(Aliases, enumAliasNames),
         CORVANE_RTL_PROCEDURE(Aliases, enumDataBaseTables),
         CORVANE_RTL_MEMBER(AliasConfig, instance),
+        CORVANE_RTL_MEMBER(AliasConfig, isAliasName),
         CORVANE_RTL_MEMBER(AliasConfig, load),
         CORVANE_RTL_MEMBER(AliasConfig, configFile),
         CORVANE_RTL_MEMBER(AliasConfig, setOverride),
         CORVANE_RTL_MEMBER(AliasConfig, saveAlias),
+        CORVANE_RTL_MEMBER(AliasConfig, notDefined),
         CORVANE_RTL_MEMBER(AliasConfig, clear),
         CORVANE_RTL_MEMBER(AliasConfig, aliases),
 
