@@ -195,9 +195,12 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
     file->loadSchema();
     if (sqlite3_db_readonly(file->db(), "main") == 1)
         file->m_readOnly = true;
-    if (!file->m_readOnly && pragmaText(file->db(), "PRAGMA journal_mode") != "wal")
-        file->m_connection.exec("PRAGMA journal_mode=WAL");
-    if (!file->m_readOnly)
+    // A table keeps the journal it was made with: switching it to WAL would
+    // rewrite its header, and a read never changes the file (see
+    // kConnectionSettings). A rollback journal syncs at every commit.
+    if (pragmaText(file->db(), "PRAGMA journal_mode") != "wal")
+        file->m_connection.exec("PRAGMA synchronous=FULL");
+    else if (!file->m_readOnly)
         file->m_walCheckpoints.watch(file->db(), path);
     return file;
 }
