@@ -2,6 +2,8 @@
 
 #include "fixture/SmallApp.h"
 
+#include <filesystem>
+
 namespace corvane::test {
 
 namespace {
@@ -24,6 +26,10 @@ void runMethodScenario(const MethodScenario &scenario)
 {
     PageFixture fixture;
     layOutSmallApp(fixture, scenario.forms, scenario.roForms, scenario.catalogued);
+    for (const std::string &form : scenario.readOnlyFiles)
+        std::filesystem::permissions(fixture.aliasDirectory("APP") + "/" + form,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
     std::vector<Fields> tableRows;
     for (const MethodRow &row : scenario.tableRows)
         tableRows.push_back(fields(row));
