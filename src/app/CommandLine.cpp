@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "host/Aliases.h"
+
 namespace corvane {
 
 bool parseCommandLine(const std::vector<std::string> &args, CommandLine &line, std::string &error)
@@ -18,7 +20,12 @@ bool parseCommandLine(const std::vector<std::string> &args, CommandLine &line, s
                 error = "--alias takes NAME=DIR, not \"" + value + "\"";
                 return false;
             }
-            line.aliases.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+            const std::string name = value.substr(0, equals);
+            if (!host::AliasConfig::isAliasName(name)) {
+                error = "--alias " + value + ": \"" + name + "\" is not an alias name";
+                return false;
+            }
+            line.aliases.emplace_back(name, value.substr(equals + 1));
         } else if (arg == "--script") {
             line.script = args[++i];
         } else if (arg == "--transcript") {

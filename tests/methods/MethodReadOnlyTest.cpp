@@ -37,6 +37,13 @@ const MethodScenario readOnly[] = {
                       stopShown("Couldn't get method's code for form :RO:ORDERS.FSL")},
      .unchanged = {roOrders, appCustomers},
      .roForms = {kOrders}},
+    // The directory can be written, the form cannot: it is not replaced.
+    {.name = "ReadOnlyFormInAWritableDirectoryIsNotReplaced",
+     .rows = {{":APP:ORDERS.FSL", "btnOk", "pushButton", "ALL", "btnOk"}},
+     .expectations = {verifyAsked(), methodIs(appOrders, "btnOk", "pushButton", kOrdersOk),
+                      failuresShown("1 of 3 forms not saved: the file is read-only")},
+     .unchanged = {appCustomers},
+     .readOnlyFiles = {kCustomers}},
 };
 INSTANTIATE_TEST_SUITE_P(Directory, MethodReplaceReadOnly, ::testing::ValuesIn(readOnly),
                          [](const auto &info) { return info.param.name; });

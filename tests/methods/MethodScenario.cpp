@@ -2,6 +2,13 @@
 
 #include "fixture/SmallApp.h"
 
+#include "SmallDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
 namespace corvane::test {
 
 namespace {
@@ -23,7 +30,21 @@ void PrintTo(const MethodScenario &scenario, std::ostream *out)
 void runMethodScenario(const MethodScenario &scenario)
 {
     PageFixture fixture;
+    std::optional<testing::SmallDisk> disk; // gone before the fixture removes its directory
+    if (scenario.fullDisk) {
+        disk.emplace(fixture.aliasDirectory("APP"));
+        if (!disk->mounted())
+            GTEST_SKIP() << disk->reason();
+    }
     layOutSmallApp(fixture, scenario.forms, scenario.roForms, scenario.catalogued);
+    if (!scenario.srcForms.empty())
+        writeSmallApp(fixture, "SRC", scenario.srcForms);
+    if (disk)
+        disk->fill();
+    for (const std::string &form : scenario.readOnlyFiles)
+        std::filesystem::permissions(fixture.aliasDirectory("APP") + "/" + form,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
     std::vector<Fields> tableRows;
     for (const MethodRow &row : scenario.tableRows)
         tableRows.push_back(fields(row));

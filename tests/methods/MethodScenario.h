@@ -30,6 +30,9 @@ struct MethodScenario {
     std::string answer = "Yes";            // none given when empty
     std::vector<std::string> forms = {};   // APP's forms; the usual three when empty
     std::vector<std::string> roForms = {}; // forms of the read-only alias RO
+    std::vector<std::string> readOnlyFiles = {}; // APP's forms made 0444 in APP, which stays writable
+    std::vector<std::string> srcForms = {}; // forms of alias SRC, which SYS$FRMS does not list
+    bool fullDisk = false; // APP on a small disk that is full when the run begins
     bool catalogued = true;                // SYS$FRMS lists APP, then RO
     std::vector<MethodRow> tableRows = {}; // put into PRJ$METH before the window opens
 };

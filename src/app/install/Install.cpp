@@ -6,12 +6,14 @@
 #include "host/Aliases.h"
 #include "host/HostError.h"
 #include "host/Tables.h"
+#include "host/frontend/AtomicFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -30,19 +32,8 @@ bool isFormFile(const fs::path &path)
     return ext == ".FSL" || ext == ".FDL";
 }
 
-// Flushes a file or a directory to the disk.
-bool syncPath(const fs::path &path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// A directory inside the target where the new files are made before each is
-// renamed into place, so that no file of the target is ever half written.
+// A directory inside the target where the new tables are built before each
+// is copied into place, so that no table of the target is ever half written.
 class Staging {
 public:
     explicit Staging(const fs::path &target)
@@ -133,20 +124,27 @@ bool planTables(const fs::path &dir, bool replaceRequestRows, std::vector<Planne
     return true;
 }
 
-bool copyFormFiles(const fs::path &source, const Staging &staging, std::vector<std::string> &copied,
-                   std::string &error)
+struct DeliveredForm {
+    std::string name;
+    std::string bytes;
+};
+
+// The delivered forms are read whole before anything of the target is
+// written, and each then replaces its namesake as any save of a form does.
+bool readFormFiles(const fs::path &source, std::vector<DeliveredForm> &forms, std::string &error)
 {
     std::error_code ec;
     for (const auto &entry : fs::directory_iterator(source, ec)) {
         if (!entry.is_regular_file() || !isFormFile(entry.path()))
             continue;
-        const std::string name = entry.path().filename().string();
-        const fs::path target = staging.file(name);
-        if (!fs::copy_file(entry.path(), target, ec) || !syncPath(target)) {
-            error = target.string() + ": cannot be written" + (ec ? ": " + ec.message() : "");
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (!in) {
+            error = entry.path().string() + ": cannot be read";
             return false;
         }
-        copied.push_back(name);
+        forms.push_back({entry.path().filename().string(), bytes.str()});
     }
     if (ec) {
         error = source.string() + ": " + ec.message();
@@ -155,13 +153,12 @@ bool copyFormFiles(const fs::path &source, const Staging &staging, std::vector<s
     return true;
 }
 
-bool moveIntoPlace(const Staging &staging, const fs::path &dir, const std::string &name,
-                   std::string &error)
+bool writeFormFile(const fs::path &dir, const DeliveredForm &form, std::string &error)
 {
-    std::error_code ec;
-    fs::rename(staging.file(name), dir / name, ec);
-    if (ec) {
-        error = (dir / name).string() + ": " + ec.message();
+    const std::string target = (dir / form.name).string();
+    std::string reason;
+    if (!host::replaceFileAtomically(target, form.bytes, reason)) {
+        error = target + ": cannot be written: " + reason;
         return false;
     }
     return true;
@@ -196,8 +193,8 @@ bool installDirectory(const std::string &source, const std::string &dir, const s
     Staging staging(to);
     if (!staging.create(error))
         return false;
-    std::vector<std::string> forms;
-    if (!copyFormFiles(from, staging, forms, error))
+    std::vector<DeliveredForm> forms;
+    if (!readFormFiles(from, forms, error))
         return false;
     for (const PlannedTable &table : tables) {
         if (table.action == PlannedTable::Action::Build &&
@@ -205,8 +202,8 @@ bool installDirectory(const std::string &source, const std::string &dir, const s
             return false;
     }
 
-    for (const std::string &name : forms) {
-        if (!moveIntoPlace(staging, to, name, error))
+    for (const DeliveredForm &form : forms) {
+        if (!writeFormFile(to, form, error))
             return false;
     }
     for (const PlannedTable &table : tables) {
@@ -218,7 +215,6 @@ bool installDirectory(const std::string &source, const std::string &dir, const s
             !addRecords(table.text, target, error))
             return false;
     }
-    syncPath(to);
 
     if (!alias.empty() && !host::AliasConfig::instance().saveAlias(alias, to.string())) {
         error = "alias " + alias + " cannot be written to " +

@@ -1,7 +1,8 @@
-#include "core/AtomicFile.h"
-#include "host/frontend/FormDocument.h"
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"
+
+#include "host/frontend/AtomicFile.h"
+#include "host/frontend/FormDocument.h"
 
 #include <charconv>
 

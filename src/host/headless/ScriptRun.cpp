@@ -52,8 +52,12 @@ ScriptRun::ScriptRun(std::string_view text, const ScriptOptions &options)
 
 ScriptResult ScriptRun::run()
 {
-    for (const auto &[name, directory] : m_options.aliases)
-        AliasConfig::instance().setOverride(name, directory);
+    for (const auto &[name, directory] : m_options.aliases) {
+        if (AliasConfig::isAliasName(name))
+            AliasConfig::instance().setOverride(name, directory);
+        else
+            fail("alias " + quote(name) + " for " + quote(directory) + ": not an alias name");
+    }
     Desktop &previous = host::desktop();
     setDesktop(&m_desktop);
     Session &session = Session::instance();

@@ -4,13 +4,13 @@
 #include "runtime/ActionScope.h"
 #include "runtime/RunningForm.h"
 
-#include "core/AtomicFile.h"
 #include "core/ContentHash.h"
 #include "core/Progress.h"
 #include "tables/TableWriter.h"
 
 #include "host/Forms.h"
 #include "host/HostError.h"
+#include "host/frontend/AtomicFile.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "host/frontend/TableExport.h"
 
-#include "core/AtomicFile.h"
+#include "host/frontend/AtomicFile.h"
 
 #include "host/frontend/DelimitedText.h"
 

@@ -1,9 +1,11 @@
 #include "host/Aliases.h"
 
+#include "core/FilePath.h"
+
 #include "host/HostError.h"
 #include "host/Strings.h"
+#include "host/frontend/AtomicFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,12 +31,6 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(begin, end - begin + 1));
 }
 
-bool isAliasName(std::string_view name)
-{
-    return !name.empty() && name.find_first_of(":=/\n\r\t") == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos && trimmed(name) == name;
-}
-
 std::string currentDirectory()
 {
     std::vector<char> buffer(4096);
@@ -54,12 +50,12 @@ std::string normalizedDirectory(std::string_view directory, const std::string &b
     return path;
 }
 
-std::string directoryOf(const std::string &file)
+// The directory of the configuration file, made absolute: relative
+// directories in it are taken from there.
+std::string absoluteDirectoryOf(const std::string &file)
 {
-    std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos)
-        return currentDirectory();
-    return slash == 0 ? "/" : file.substr(0, slash);
+    std::string directory = directoryOf(file);
+    return directory.front() == '/' ? directory : normalizedDirectory(directory, currentDirectory());
 }
 
 // NAME=DIRECTORY, or nothing for comments, section heads and other lines.
@@ -73,9 +69,38 @@ std::optional<std::pair<std::string, std::string>> aliasLine(std::string_view li
         return std::nullopt;
     std::string name = trimmed(std::string_view(text).substr(0, equals));
     std::string directory = trimmed(std::string_view(text).substr(equals + 1));
-    if (!isAliasName(name) || directory.empty())
+    if (!AliasConfig::isAliasName(name) || directory.empty())
         return std::nullopt;
     return std::pair(upper(name), directory);
+}
+
+// The configuration file's text without a UTF-8 byte-order mark; "" for a
+// missing file, and for one that cannot be read, with the reason then in
+// `problem`.
+std::string configText(const std::string &file, std::string &problem)
+{
+    problem.clear();
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            problem = file + ": the aliases file cannot be read: " + std::strerror(errno);
+        return {};
+    }
+    if (S_ISDIR(info.st_mode)) {
+        problem = file + ": the aliases file is a directory";
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = file + ": the aliases file cannot be read: " + std::strerror(errno);
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string content = text.str();
+    if (content.rfind("\xEF\xBB\xBF", 0) == 0)
+        content.erase(0, 3);
+    return content;
 }
 
 bool makeDirectories(const std::string &directory)
@@ -89,39 +114,28 @@ bool makeDirectories(const std::string &directory)
     }
 }
 
-// Temporary file, write, fsync, rename, fsync of the directory.
 bool replaceFile(const std::string &file, const std::string &content)
 {
-    std::string directory = directoryOf(file);
-    if (!makeDirectories(directory)) {
+    const std::string directory = directoryOf(file);
+    if (!makeDirectories(absoluteDirectoryOf(file))) {
         setLastError(directory + ": " + std::strerror(errno));
         return false;
     }
-    std::string temporary = file + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        setLastError(file + ": " + std::strerror(errno));
+    std::string error;
+    if (!replaceFileAtomically(file, content, error)) {
+        setLastError(error);
         return false;
-    }
-    bool written = ::write(fd, content.data(), content.size()) == ssize_t(content.size()) &&
-                   ::fsync(fd) == 0;
-    int error = errno;
-    written = (::close(fd) == 0) && written;
-    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = written ? errno : error;
-        ::unlink(temporary.c_str());
-        setLastError(file + ": cannot write: " + std::strerror(error));
-        return false;
-    }
-    int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }
 
 } // namespace
+
+bool AliasConfig::isAliasName(std::string_view name)
+{
+    return !name.empty() && name.find_first_of(":=/\n\r\t") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos && trimmed(name) == name;
+}
 
 AliasConfig::AliasConfig()
 {
@@ -151,8 +165,8 @@ void AliasConfig::load()
     m_overrides.clear();
     m_order.clear();
     std::string file = configFile();
-    std::ifstream in(file);
-    std::string base = directoryOf(file);
+    std::istringstream in(configText(file, m_fileProblem));
+    std::string base = absoluteDirectoryOf(file);
     for (std::string line; std::getline(in, line);)
         if (auto alias = aliasLine(line)) {
             m_fileAliases[alias->first] = normalizedDirectory(alias->second, base);
@@ -192,7 +206,12 @@ bool AliasConfig::saveAlias(std::string_view name, std::string_view directory)
     std::string path = normalizedDirectory(directory, currentDirectory());
     std::ostringstream content;
     bool replaced = false;
-    std::ifstream in(file);
+    std::string problem;
+    std::istringstream in(configText(file, problem));
+    if (!problem.empty()) {
+        setLastError(problem);
+        return false;
+    }
     for (std::string line; std::getline(in, line);) {
         auto alias = aliasLine(line);
         if (alias && alias->first == key) {
@@ -217,8 +236,15 @@ bool AliasConfig::saveAlias(std::string_view name, std::string_view directory)
     return true;
 }
 
+std::string AliasConfig::notDefined(std::string_view alias) const
+{
+    std::string reason = "the alias " + std::string(alias) + " is not defined";
+    return m_fileProblem.empty() ? reason : reason + " (" + m_fileProblem + ")";
+}
+
 void AliasConfig::clear()
 {
+    m_fileProblem.clear();
     m_fileAliases.clear();
     m_overrides.clear();
     m_aliases.clear();

@@ -42,7 +42,7 @@ std::optional<std::string> databaseDirectory(std::string_view database)
     if (!database.empty() && database.front() == ':') {
         std::string directory = getAliasPath(database);
         if (directory.empty()) {
-            setLastError("the alias " + std::string(database) + " is not defined");
+            setLastError(AliasConfig::instance().notDefined(database));
             return std::nullopt;
         }
         return directory;

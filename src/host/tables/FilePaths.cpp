@@ -1,5 +1,7 @@
 #include "tables/FilePaths.h"
 
+#include "core/TemporaryFiles.h"
+
 #include "host/Aliases.h"
 #include "host/HostError.h"
 #include "host/Tables.h"
@@ -68,7 +70,7 @@ std::optional<std::string> filePath(std::string_view name)
     std::string_view rest = name.substr(close + 1);
     std::string directory = getAliasPath(alias);
     if (directory.empty()) {
-        setLastError("the alias " + std::string(alias) + " is not defined");
+        setLastError(AliasConfig::instance().notDefined(alias));
         return std::nullopt;
     }
     if (rest.find('/') != std::string_view::npos || rest == "." || rest == "..") {
@@ -134,9 +136,12 @@ bool matchesFileSpec(std::string_view name, std::string_view spec)
 
 bool isLeftoverFile(std::string_view name)
 {
+    if (temporaryFileMaker(name))
+        return true;
     for (std::string_view side : {"-wal", "-shm", "-journal"})
         if (endsWithIgnoringCase(name, side))
             return true;
+    // What saves left before their temporaries were named after their maker.
     std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || name.size() - dot - 1 != 6)
         return false;

@@ -25,7 +25,8 @@ bool matchesFileSpec(std::string_view name, std::string_view spec);
 
 // Files that listings pass over: SQLite's own files beside a table
 // (NAME.DB-wal, -shm, -journal) and what an interrupted atomic save or copy
-// leaves behind (NAME.FSL.XXXXXX, NAME.DB.XXXXXX).
+// leaves behind (NAME.FSL.corvane-PID-XXXXXX, and NAME.FSL.XXXXXX of older
+// versions).
 bool isLeftoverFile(std::string_view name);
 
 // The host's work tables (WRK$NAME.DB, any letter case): scratch tables that

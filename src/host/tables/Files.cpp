@@ -5,11 +5,11 @@
 #include "tables/TableFile.h"
 #include "tables/TableFileCache.h"
 
+#include "core/FileReplacement.h"
 #include "core/Progress.h"
 
 #include "host/HostError.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,66 +27,44 @@ bool isTableFileName(const std::string &path)
     return path.size() >= 3 && tables::equalsIgnoringCase(path.substr(path.size() - 3), ".DB");
 }
 
-std::string directoryOf(const std::string &path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-// A failure to sync the directory means the rename may not survive a power
-// loss; the copy itself has happened, so it is not reported as a failure.
-void syncDirectory(const std::string &directory)
-{
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Copies the source's pages into a new file beside the target through
 // SQLite's backup API (the source's own connection reads, so its locks and
 // its WAL are honoured), then renames it over the target: the target is the
 // old table or the whole copy, never part of one.
 bool backupInto(tables::TableFile &source, const std::string &target)
 {
-    std::string temporary = target + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        setLastError(target + ": cannot write a copy here: " + std::strerror(errno));
+    FileReplacement replacement(target);
+    std::string error;
+    if (!replacement.create(error)) {
+        setLastError(error);
         return false;
     }
-    ::close(fd); // closed before SQLite opens the file
-    auto discard = [&] {
-        ::unlink(temporary.c_str());
-        tables::removeSideFiles(temporary);
-    };
+    // SQLite owns the file's locks from here: no descriptor of ours stays open.
+    replacement.releaseHandle();
+    const std::string &temporary = replacement.temporaryPath();
     try {
-        {
-            tables::Connection copy(temporary, SQLITE_OPEN_READWRITE);
-            copy.exec("PRAGMA synchronous=FULL");
-            sqlite3_backup *backup = sqlite3_backup_init(copy.get(), "main", source.db(), "main");
-            if (!backup)
-                tables::throwSqlError(sqlite3_errcode(copy.get()), copy.get());
-            int rc = sqlite3_backup_step(backup, -1);
-            sqlite3_backup_finish(backup);
-            if (rc != SQLITE_DONE)
-                tables::throwSqlError(rc, copy.get());
-            tables::Statement mode(copy.get(), "PRAGMA journal_mode=WAL");
-            tables::Statement::Use use(mode);
-            use.run();
-        }
-        if (::rename(temporary.c_str(), target.c_str()) != 0) {
-            setLastError(target + ": " + std::strerror(errno));
-            discard();
-            return false;
-        }
-    } catch (const SqlError &error) {
-        setLastError(target + ": " + error.what());
-        discard();
+        tables::Connection copy(temporary, SQLITE_OPEN_READWRITE);
+        copy.exec("PRAGMA synchronous=FULL");
+        sqlite3_backup *backup = sqlite3_backup_init(copy.get(), "main", source.db(), "main");
+        if (!backup)
+            tables::throwSqlError(sqlite3_errcode(copy.get()), copy.get());
+        int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            tables::throwSqlError(rc, copy.get());
+        tables::Statement mode(copy.get(), "PRAGMA journal_mode=WAL");
+        tables::Statement::Use use(mode);
+        use.run();
+    } catch (const SqlError &sqlError) {
+        tables::removeSideFiles(temporary);
+        setLastError(target + ": " + sqlError.what());
         return false;
     }
-    syncDirectory(directoryOf(target));
+    tables::removeSideFiles(temporary);
+    if (!replacement.commit(error)) {
+        setLastError(error);
+        return false;
+    }
     return true;
 }
 

@@ -24,7 +24,10 @@ namespace host::tables {
 // lock each other out: the edits of all cursors on a file are one SQLite
 // transaction, begun by the first edit and committed by the last endEdit.
 //
-// Journal: WAL with synchronous=NORMAL. Each commit appends to the WAL and
+// Journal: the host makes its tables in WAL, with synchronous=NORMAL; a
+// table made elsewhere in a rollback journal keeps it (opening a table never
+// changes its file) and is written with synchronous=FULL, each commit
+// syncing its journal. In WAL each commit appends to the WAL and
 // is atomic: a kill at any moment leaves the table as before or as after the
 // commit, since readers take only frames up to the last commit record. With
 // NORMAL the WAL is synced only at checkpoints, not at every commit, which

@@ -4,11 +4,14 @@
 
 #include "host/HostError.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace host::tables {
@@ -211,12 +214,17 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
     file->loadSchema();
     if (sqlite3_db_readonly(file->db(), "main") == 1)
         file->m_readOnly = true;
-    if (file->m_readOnly)
+    if (scratch) {
+        if (!file->m_readOnly && pragmaText(file->db(), "PRAGMA journal_mode") != kScratchJournal)
+            file->m_connection.exec(std::string("PRAGMA journal_mode=") + kScratchJournal);
         return file;
-    const std::string journal = scratch ? kScratchJournal : "wal";
-    if (pragmaText(file->db(), "PRAGMA journal_mode") != journal)
-        file->m_connection.exec("PRAGMA journal_mode=" + journal);
-    if (!scratch)
+    }
+    // A table keeps the journal it was made with: switching it to WAL would
+    // rewrite its header, and a read never changes the file (see
+    // kConnectionSettings). A rollback journal syncs at every commit.
+    if (pragmaText(file->db(), "PRAGMA journal_mode") != "wal")
+        file->m_connection.exec("PRAGMA synchronous=FULL");
+    else if (!file->m_readOnly)
         file->m_walCheckpoints.watch(file->db(), path);
     return file;
 }
@@ -253,8 +261,19 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
     m_entries.erase(key);
     removeSideFiles(path);
     bool existed = fileExists(path);
+    // Made here rather than by SQLite, which would give it 0644 whatever the
+    // umask: a new table has the mode of any new file, 0666 less the umask.
+    // SQLite gives its journal files the table's mode.
+    if (!existed) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            setLastError(path + ": cannot create the table: " + std::strerror(errno));
+            return nullptr;
+        }
+        ::close(fd);
+    }
     try {
-        Connection connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        Connection connection(path, SQLITE_OPEN_READWRITE);
         // Settings first: entering WAL writes the new file's first page
         // through a rollback journal, synced as the settings say.
         const bool scratch = isScratchTable(path);

@@ -1,6 +1,12 @@
 #include "FormFixture.h"
 #include "host/frontend/FormDocument.h"
 
+#include "host/Aliases.h"
+#include "host/HostError.h"
+#include "host/Tables.h"
+
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -239,6 +245,60 @@ TEST_F(AtomicSave, ASaveIntoAReadOnlyDirectoryFailsAndKeepsTheOldFile)
     const int status = ::pclose(run);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
+} // namespace
+
+namespace {
+
+// The id of a process that has ended.
+pid_t deadProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A save removes what saves of killed processes left beside their files,
+// and nothing else: not the temporary of a process still at work, not a
+// file that only looks like one. Listings never take them for forms or
+// tables.
+TEST_F(AtomicSave, ASaveRemovesTheTemporariesOfDeadProcessesOnly)
+{
+    const std::string dead = std::to_string(deadProcess());
+    const std::string live = std::to_string(::getppid());
+    const std::vector<std::string> stale = {"FORM.FSL.corvane-" + dead + "-a1B2c3",
+                                            "T.DB.corvane-" + dead + "-x9Y8z7",
+                                            "T.DB.corvane-" + dead + "-x9Y8z7-journal"};
+    const std::vector<std::string> kept = {"FORM.FSL.corvane-" + live + "-d4E5f6", "FORM.FSL.Q1w2E3",
+                                           "NOTES.corvane-" + dead, "NOTES.corvane-" + dead + "-a1B2c3.TXT"};
+    for (const std::string &name : stale)
+        writeBytes(name, "left by a kill");
+    for (const std::string &name : kept)
+        writeBytes(name, "kept");
+
+    ASSERT_TRUE(host::enumDataBaseTables(":APP:LIST", ":APP:", "*")) << host::lastError();
+    host::TCursor listing;
+    ASSERT_TRUE(listing.open(":APP:LIST")) << host::lastError();
+    std::vector<std::string> listed;
+    for (long i = 1; i <= listing.nRecords(); ++i) {
+        ASSERT_TRUE(listing.moveToRecNo(i));
+        listed.push_back(listing.fieldValue("TableName"));
+    }
+    ASSERT_TRUE(listing.close());
+    EXPECT_EQ(listed, (std::vector<std::string>{"LIST.DB", "NOTES.corvane-" + dead, "NOTES.corvane-" + dead + "-a1B2c3.TXT"}));
+
+    std::string error;
+    ASSERT_TRUE(host::writeFormFile(path("FORM.FSL"), versionedForm(1, 100), error)) << error;
+    std::vector<std::string> expected = kept;
+    expected.push_back("FORM.FSL");
+    expected.push_back("LIST.DB");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> left = entries();
+    std::erase_if(left, [](const std::string &name) { return name.rfind("LIST.DB-", 0) == 0; });
+    EXPECT_EQ(left, expected);
 }
 
 } // namespace

@@ -30,18 +30,27 @@ bool enumDataBaseTables(std::string_view table, std::string_view database,
 class AliasConfig {
 public:
     static AliasConfig &instance();
+    // A name an alias can have: not blank, without ':', '=', '/', control
+    // characters or blanks around it.
+    static bool isAliasName(std::string_view name);
 
     // Reads the configuration file again, dropping overrides. A missing file
-    // means no aliases; lines that are not NAME=DIRECTORY are passed over.
+    // means no aliases, as does one that cannot be read (a directory, no
+    // permission), which notDefined() then names; a byte-order mark is read
+    // as nothing; lines that are not NAME=DIRECTORY are passed over.
     void load();
     std::string configFile() const;
     // An alias for this run only, over any of the file's; a relative
-    // directory is taken from the working directory.
+    // directory is taken from the working directory. A name that is not
+    // an alias name (isAliasName) is passed over.
     void setOverride(std::string_view name, std::string_view directory);
     // Writes the alias into the configuration file (replaced atomically,
     // other lines kept) and the running set. False with the reason in
     // lastError() when the name is not valid or the file cannot be written.
     bool saveAlias(std::string_view name, std::string_view directory);
+    // "the alias NAME is not defined", with what is wrong with the
+    // configuration file when it could not be read.
+    std::string notDefined(std::string_view alias) const;
     // No aliases at all, the file's included, until load().
     void clear();
     // Name in upper case -> directory without trailing separator.
@@ -59,6 +68,7 @@ private:
     std::map<std::string, std::string> m_overrides;
     std::map<std::string, std::string> m_aliases;
     std::vector<std::string> m_order;
+    std::string m_fileProblem;
 };
 
 } // namespace host

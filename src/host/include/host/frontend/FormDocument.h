@@ -172,9 +172,9 @@ private:
 // its place in `error` ("ORDERS.FSL: /objects/0 \"boxA\": unknown property
 // \"colour\"", or "ORDERS.FSL: line 3, column 7: ..." when the text is not
 // JSON); the file is never changed. write serializes the whole form first,
-// then replaces the file atomically (temporary file NAME.XXXXXX beside it,
-// checked writes, fsync, rename, fsync of the directory); false with the
-// reason in `error`, the old file left whole and no temporary file left.
+// then replaces the file through replaceFileAtomically (mode, owner and
+// group kept, a read-only file refused); false with the reason in `error`,
+// the old file left whole and no temporary file left.
 std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string &error);
 // The same, for a file already open (messages name file.path()).
 std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The steps of replacing a file so that a crash, a kill or a full disk
+// leaves either the old content or the new, never a part: a temporary file
+// beside it (see TemporaryFiles.h) that takes the replaced file's mode,
+// owner and group (as far as this process may set them; a new file gets
+// 0666 less the umask), written in full, synced, renamed over the file,
+// and the directory synced. A symbolic link is followed: its target is
+// replaced. A file this process could not write in place is refused: a
+// read-only file stays read-only in content too. Until commit() succeeds
+// the old file is untouched and the destructor removes the temporary file.
+//
+//   FileReplacement replacement(path);
+//   if (!replacement.create(error) || !replacement.write(bytes, error) ||
+//       !replacement.commit(error))
+//       return false;
+//
+// Content that another library writes (SQLite) goes through
+// temporaryPath() after releaseHandle().
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::string &path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement &) = delete;
+    FileReplacement &operator=(const FileReplacement &) = delete;
+
+    // The file that is replaced: the path, or the target of its link.
+    const std::string &target() const { return m_target; }
+    const std::string &temporaryPath() const { return m_temporary; }
+
+    // Makes the temporary file; before that, removes the temporaries that
+    // killed processes left in the directory. False with the reason.
+    bool create(std::string &error);
+    // Writes all of the bytes, however many calls that takes.
+    bool write(std::string_view bytes, std::string &error);
+    // Closes this process's handle on the temporary file, so that another
+    // library can own the file's locks (closing any descriptor of a file
+    // drops every POSIX lock the process holds on it).
+    void releaseHandle();
+    // Syncs the temporary file, renames it over the target and syncs the
+    // directory. True once renamed; a failed directory sync leaves the
+    // reason in `error` ("saved, but not confirmed on disk").
+    bool commit(std::string &error);
+
+private:
+    bool keepAttributes(std::string &error);
+    void discard();
+
+    std::string m_target;
+    std::string m_temporary;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+} // namespace host
