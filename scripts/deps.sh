@@ -6,6 +6,7 @@ corvane_packages=(
   nlohmann-json3-dev libsimdjson-dev
   qt6-base-dev qt6-base-private-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev
   libcap2-bin util-linux xvfb xauth
 )
 

@@ -8,6 +8,8 @@
 // the forms already there are used); the file system's cache is warm for
 // the reads.
 
+#include "BenchOptions.h"
+
 #include "forms/FormDocument.h"
 #include "samplegen/SampleApp.h"
 
@@ -27,28 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-struct Options {
-    int forms = 10000;
-    std::string dir;
-    bool keep = false;
-};
-
-bool parseOptions(int argc, char **argv, Options &options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--forms" && i + 1 < argc)
-            options.forms = std::atoi(argv[++i]);
-        else if (arg == "--dir" && i + 1 < argc)
-            options.dir = argv[++i];
-        else if (arg == "--keep")
-            options.keep = true;
-        else
-            return false;
-    }
-    return options.forms > 0;
-}
 
 // Forms of about 35 KB: a few dozen objects, many methods, now and then a
 // long one.
@@ -82,11 +62,11 @@ double timed(const std::function<bool()> &work)
 
 int main(int argc, char **argv)
 {
-    Options options;
-    if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: forms_bench [--forms N] [--dir DIR] [--keep]\n");
-        return 2;
-    }
+    CLI::App app("Times reading, writing and serializing form files of about 35 KB.", "forms_bench");
+    corvane::bench::SampleWorkspace options;
+    corvane::bench::addWorkspaceOptions(app, options, false);
+    if (const auto status = corvane::cli::parseArguments(app, argc, argv))
+        return *status;
     if (options.dir.empty()) {
         std::string pattern = (fs::temp_directory_path() / "corvane-forms-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {

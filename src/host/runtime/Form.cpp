@@ -12,6 +12,7 @@
 
 #include "host/Forms.h"
 #include "host/HostError.h"
+#include "host/frontend/ObjectNames.h"
 
 #include <fstream>
 #include <sstream>
@@ -189,6 +190,11 @@ UIObject Form::object(std::string_view nameOrPath) const
 std::string Form::fileName() const
 {
     return isAssigned() ? m_instance->fileName : std::string();
+}
+
+bool isValidObjectName(std::string_view name)
+{
+    return FormDocument::isValidName(name);
 }
 
 } // namespace host
