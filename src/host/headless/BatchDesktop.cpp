@@ -6,6 +6,7 @@
 #include "host/HostError.h"
 #include "host/Tables.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace host::headless {
@@ -60,13 +61,14 @@ void BatchDesktop::status(std::string_view text)
         m_options.status(text);
 }
 
-bool readTable(const std::string &table, ShownTable &shown)
+bool readTable(const std::string &table, ShownTable &shown, long limit)
 {
     TCursor cursor;
     if (!cursor.open(table))
         return false;
     shown.header = cursor.fieldNames();
-    const long records = cursor.nRecords();
+    shown.records = cursor.nRecords();
+    const long records = limit < 0 ? shown.records : std::min(limit, shown.records);
     for (long recNo = 1; recNo <= records; ++recNo) {
         if (!cursor.moveToRecNo(recNo))
             break;

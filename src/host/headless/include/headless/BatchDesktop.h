@@ -14,6 +14,7 @@ struct ShownTable {
     std::string title;
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> rows;
+    long records = 0; // in the table; rows may hold the first ones only
 };
 
 struct BatchOptions {
@@ -53,8 +54,9 @@ private:
     int m_views = 0;
 };
 
-// Reads a whole table: its field names and every record in table order.
-// False with the reason in lastError() when it cannot be opened.
-bool readTable(const std::string &table, ShownTable &shown);
+// Reads a table: its field names and its records in table order, at most
+// `limit` of them when it is not negative. False with the reason in
+// lastError() when it cannot be opened.
+bool readTable(const std::string &table, ShownTable &shown, long limit = -1);
 
 } // namespace host::headless
