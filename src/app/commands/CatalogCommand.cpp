@@ -66,13 +66,13 @@ int catalog(CatalogOptions &options)
         return refuse(settings, error);
     RequestTable exclusions(":PROJECT:PRJ$EXCL");
     std::vector<RequestValue> excluded;
-    for (const std::string &alias : options.excluded) {
-        if (!checkAlias(alias, error))
-            return refuse(settings, "--exclude " + alias + ": " + error);
+    for (const std::string &alias : options.excluded)
         excluded.push_back({"--exclude", "Aliases to Exclude", alias});
-    }
     if (!exclusions.checkWidths(excluded, error))
         return refuse(settings, error);
+    for (const std::string &alias : options.excluded)
+        if (!checkAlias(alias, error))
+            return refuse(settings, "--exclude " + alias + ": " + error);
     if (!options.excluded.empty()) {
         if (!exclusions.setAside(error))
             return refuse(settings, error);
