@@ -173,8 +173,12 @@ int finishCommand(const BatchSettings &settings, const BatchOutcome &outcome, bo
     if (outcome.stopped) {
         std::cerr << "corvane " << settings.command << ": stopped by Ctrl+C";
         if (outcome.ran)
-            std::cerr << " after " << record.seen() << (record.seen() == 1 ? " form" : " forms") << " ("
-                      << record.count(host::FormOutcome::Saved) << " changed, each whole)";
+        {
+            const int saved = record.count(host::FormOutcome::Saved);
+            std::cerr << " after " << record.seen() << (record.seen() == 1 ? " form" : " forms");
+            if (saved > 0)
+                std::cerr << ", " << saved << " of them changed and saved whole";
+        }
         else
             std::cerr << " before the run began";
         std::cerr << "; the request rows are as they were\n";
