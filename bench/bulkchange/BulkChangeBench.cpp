@@ -326,17 +326,11 @@ int main(int argc, char **argv)
         ->check(CLI::Range(1, 100000000));
     if (const auto status = corvane::cli::parseArguments(app, argc, argv))
         return *status;
+    if (!corvane::bench::ensureDirectory(workspace, "corvane-bulkchange"))
+        return 1;
     const int forms = workspace.forms, aliases = workspace.aliases;
     const bool keep = workspace.keep;
-    std::string dir = workspace.dir;
-    if (dir.empty()) {
-        char pattern[] = "/tmp/corvane-bulkchange-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::perror("mkdtemp");
-            return 1;
-        }
-        dir = pattern;
-    }
+    const std::string dir = workspace.dir;
     Workspace ws;
     const bool ok = prepare(dir, forms, aliases, ws) && runRounds(ws, rounds);
     if (!keep)

@@ -2,6 +2,9 @@
 
 #include "cli/ArgumentParser.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace corvane::bench {
@@ -27,6 +30,21 @@ inline void addWorkspaceOptions(CLI::App &app, SampleWorkspace &workspace, bool 
             ->check(CLI::Range(1, 100000000));
     app.add_option("--dir", workspace.dir, "where to generate it (default: a temporary directory)");
     app.add_flag("--keep", workspace.keep, "keep the generated directory");
+}
+
+// Gives the workspace a fresh temporary directory "/tmp/PREFIX-XXXXXX" when
+// none was named; false, with the reason on standard error, when it cannot.
+inline bool ensureDirectory(SampleWorkspace &workspace, const std::string &prefix)
+{
+    if (!workspace.dir.empty())
+        return true;
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        return false;
+    }
+    workspace.dir = pattern;
+    return true;
 }
 
 } // namespace corvane::bench

@@ -67,14 +67,8 @@ int main(int argc, char **argv)
     corvane::bench::addWorkspaceOptions(app, options, false);
     if (const auto status = corvane::cli::parseArguments(app, argc, argv))
         return *status;
-    if (options.dir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "corvane-forms-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            return 1;
-        }
-        options.dir = pattern;
-    }
+    if (!corvane::bench::ensureDirectory(options, "corvane-forms-bench"))
+        return 1;
     fs::create_directories(options.dir);
 
     // A directory kept from an earlier run (--keep) is used as it is.
