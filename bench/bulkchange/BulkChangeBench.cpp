@@ -11,6 +11,8 @@
 
 #include "FloorChange.h"
 
+#include "BenchOptions.h"
+
 #include "install/Install.h"
 #include "samplegen/SampleApp.h"
 
@@ -313,35 +315,22 @@ bool runRounds(const Workspace &ws, int rounds)
 
 int main(int argc, char **argv)
 {
-    int forms = 10000, aliases = 10, rounds = 3;
-    std::string dir;
-    bool keep = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-        if (arg == "--forms")
-            forms = std::atoi(next().c_str());
-        else if (arg == "--aliases")
-            aliases = std::atoi(next().c_str());
-        else if (arg == "--rounds")
-            rounds = std::atoi(next().c_str());
-        else if (arg == "--dir")
-            dir = next();
-        else if (arg == "--keep")
-            keep = true;
-        else {
-            std::cerr << "usage: bulkchange_bench [--forms N] [--aliases N] [--rounds N] [--dir DIR] [--keep]\n";
-            return 2;
-        }
-    }
-    if (dir.empty()) {
-        char pattern[] = "/tmp/corvane-bulkchange-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::perror("mkdtemp");
-            return 1;
-        }
-        dir = pattern;
-    }
+    CLI::App app("Times a method copy and a rename into ALL forms of a sample application by the "
+                 "corvane program against the floor of the same change done directly.",
+                 "bulkchange_bench");
+    corvane::bench::SampleWorkspace workspace;
+    int rounds = 3;
+    corvane::bench::addWorkspaceOptions(app, workspace);
+    app.add_option("--rounds", rounds, "rounds; the best is shown")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000000));
+    if (const auto status = corvane::cli::parseArguments(app, argc, argv))
+        return *status;
+    if (!corvane::bench::ensureDirectory(workspace, "corvane-bulkchange"))
+        return 1;
+    const int forms = workspace.forms, aliases = workspace.aliases;
+    const bool keep = workspace.keep;
+    const std::string dir = workspace.dir;
     Workspace ws;
     const bool ok = prepare(dir, forms, aliases, ws) && runRounds(ws, rounds);
     if (!keep)

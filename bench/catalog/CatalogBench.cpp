@@ -10,6 +10,8 @@
 
 #include "FloorCatalog.h"
 
+#include "BenchOptions.h"
+
 #include "install/Install.h"
 #include "samplegen/SampleApp.h"
 
@@ -243,37 +245,23 @@ bool runAll(const Workspace &ws, int repeat)
 
 int main(int argc, char **argv)
 {
-    int forms = 10000, aliases = 10, small = 1000, repeat = 3;
-    std::string dir;
-    bool keep = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-        if (arg == "--forms")
-            forms = std::atoi(next().c_str());
-        else if (arg == "--aliases")
-            aliases = std::atoi(next().c_str());
-        else if (arg == "--small")
-            small = std::atoi(next().c_str());
-        else if (arg == "--repeat")
-            repeat = std::max(1, std::atoi(next().c_str()));
-        else if (arg == "--dir")
-            dir = next();
-        else if (arg == "--keep")
-            keep = true;
-        else {
-            std::cerr << "usage: catalog_bench [--forms N] [--aliases N] [--small N] [--repeat N] [--dir DIR] [--keep]\n";
-            return 2;
-        }
-    }
-    if (dir.empty()) {
-        char pattern[] = "/tmp/corvane-bench-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::perror("mkdtemp");
-            return 1;
-        }
-        dir = pattern;
-    }
+    CLI::App app("Times each catalog action of the corvane program on a small and a large sample "
+                 "application against the floor of the same work done directly.",
+                 "catalog_bench");
+    corvane::bench::SampleWorkspace workspace;
+    int small = 1000, repeat = 3;
+    corvane::bench::addWorkspaceOptions(app, workspace);
+    app.add_option("--small", small, "forms of the small application (0: none)")->capture_default_str();
+    app.add_option("--repeat", repeat, "runs of each, in turns; the median is shown")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000000));
+    if (const auto status = corvane::cli::parseArguments(app, argc, argv))
+        return *status;
+    if (!corvane::bench::ensureDirectory(workspace, "corvane-bench"))
+        return 1;
+    const int forms = workspace.forms, aliases = workspace.aliases;
+    const bool keep = workspace.keep;
+    const std::string dir = workspace.dir;
 
     bool ok = true;
     for (int n : {small, forms}) {

@@ -10,6 +10,8 @@
 // the forms already there are used); the file system's cache is warm for
 // the reads.
 
+#include "BenchOptions.h"
+
 #include "host/frontend/FormDocument.h"
 #include "samplegen/SampleApp.h"
 
@@ -30,30 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct Options {
-    int forms = 10000;
+// The sample workspace, and the width of the wide form.
+struct Options : corvane::bench::SampleWorkspace {
     int siblings = 200000;
-    std::string dir;
-    bool keep = false;
 };
-
-bool parseOptions(int argc, char **argv, Options &options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--forms" && i + 1 < argc)
-            options.forms = std::atoi(argv[++i]);
-        else if (arg == "--siblings" && i + 1 < argc)
-            options.siblings = std::atoi(argv[++i]);
-        else if (arg == "--dir" && i + 1 < argc)
-            options.dir = argv[++i];
-        else if (arg == "--keep")
-            options.keep = true;
-        else
-            return false;
-    }
-    return options.forms > 0 && options.siblings >= 0;
-}
 
 // Forms of about 35 KB: a few dozen objects, many methods, now and then a
 // long one.
@@ -108,19 +90,18 @@ bool loadWideForm(const Options &options, std::string &error)
 
 int main(int argc, char **argv)
 {
+    CLI::App app("Times reading, writing and serializing form files of about 35 KB, then the load "
+                 "of one wide form.",
+                 "forms_bench");
     Options options;
-    if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: forms_bench [--forms N] [--siblings N] [--dir DIR] [--keep]\n");
-        return 2;
-    }
-    if (options.dir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "corvane-forms-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            return 1;
-        }
-        options.dir = pattern;
-    }
+    corvane::bench::addWorkspaceOptions(app, options, false);
+    app.add_option("--siblings", options.siblings, "buttons on the wide form's one page")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 100000000));
+    if (const auto status = corvane::cli::parseArguments(app, argc, argv))
+        return *status;
+    if (!corvane::bench::ensureDirectory(options, "corvane-forms-bench"))
+        return 1;
     fs::create_directories(options.dir);
 
     // A directory kept from an earlier run (--keep) is used as it is.

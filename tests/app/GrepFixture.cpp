@@ -68,12 +68,12 @@ ProgramRun GrepApplication::grep(const std::vector<std::string> &args) const
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(outFd, STDOUT_FILENO);
         ::dup2(errFd, STDERR_FILENO);
-        std::vector<char *> argv{const_cast<char *>(CORVANE_BINARY), const_cast<char *>("grep")};
+        std::vector<char *> argv{const_cast<char *>(CORVANE_PROGRAM), const_cast<char *>("grep")};
         for (const std::string &arg : args)
             argv.push_back(const_cast<char *>(arg.c_str()));
         argv.push_back(nullptr);
-        ::execv(CORVANE_BINARY, argv.data());
-        std::perror(CORVANE_BINARY);
+        ::execv(CORVANE_PROGRAM, argv.data());
+        std::perror(CORVANE_PROGRAM);
         ::_exit(127);
     }
     ProgramRun run;

@@ -1,4 +1,4 @@
-#include "install/Install.h"
+#include "Program.h"
 
 #include "ProjectFixture.h"
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/wait.h>
+
 namespace corvane {
 namespace {
 
@@ -31,6 +33,7 @@ struct Start {
     const char *name;
     std::function<std::string(InstalledProject &)> arguments; // prepares and names them
     const char *shown; // the transcript, "" when the window just opens
+    int status;        // 1 when the form did not open
 };
 
 void PrintTo(const Start &start, std::ostream *os)
@@ -46,14 +49,14 @@ TEST_P(DefaultStart, OpensTheMainFormOrSaysWhatToSetUp)
     const std::string arguments = GetParam().arguments(project);
     int status = -1;
     const std::string out = runProgram(arguments, status);
-    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().status) << out;
     EXPECT_EQ(out, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Program, DefaultStart,
     ::testing::Values(
-        Start{"ProjectInstalled", [](InstalledProject &) { return std::string(); }, ""},
+        Start{"ProjectInstalled", [](InstalledProject &) { return std::string(); }, "", 0},
         Start{"NoProjectAlias",
               [](InstalledProject &p) {
                   p.forgetAliases();
@@ -61,11 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
               },
               "dialog info \"Setup\" \"An Alias called 'PROJECT' which must point to the "
               "directory containing the Corvane files must be defined before using this "
-              "application.\" -> \"OK\"\n"},
+              "application.\" -> \"OK\"\n",
+              1},
         Start{"ProjectWithoutMainForm",
               [](InstalledProject &p) { return "--alias 'PROJECT=" + p.scratch() + "'"; },
               "dialog info \"Setup\" \"The Corvane files must be placed in the directory "
-              "pointed to by the Alias 'PROJECT' \" -> \"OK\"\n"}),
+              "pointed to by the Alias 'PROJECT' \" -> \"OK\"\n",
+              1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

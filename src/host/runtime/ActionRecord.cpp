@@ -225,10 +225,10 @@ void removeActionListener(int id)
     actions().listeners.erase(id);
 }
 
+// A stop asked for between actions is forgotten when the next one begins.
 void stopRunningAction()
 {
-    if (actions().running)
-        requestStop();
+    requestStop();
 }
 
 ActionScope::ActionScope(std::string origin)

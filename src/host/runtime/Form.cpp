@@ -11,6 +11,7 @@
 #include "host/Forms.h"
 #include "host/HostError.h"
 #include "host/frontend/AtomicFile.h"
+#include "host/frontend/ObjectNames.h"
 
 #include <fstream>
 #include <sstream>
@@ -183,6 +184,11 @@ UIObject Form::object(std::string_view nameOrPath) const
 std::string Form::fileName() const
 {
     return isAssigned() ? m_instance->fileName : std::string();
+}
+
+bool isValidObjectName(std::string_view name)
+{
+    return FormDocument::isValidName(name);
 }
 
 } // namespace host

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace corvane {
 
@@ -24,9 +23,5 @@ bool installDirectory(const std::string &source, const std::string &dir, const s
 // program, else the source tree's project/. "" when neither holds the main
 // form.
 std::string deliveredProjectDir();
-
-// `corvane install [--replace-requests] [--from SOURCE --alias NAME] DIR`;
-// args are the words after "install". Returns the exit status.
-int installCommand(const std::vector<std::string> &args);
 
 } // namespace corvane

@@ -114,6 +114,7 @@ int addActionListener(ActionListener listener);
 void removeActionListener(int id);
 
 // Ends the running action at its next host call; see host::requestStop.
+// Safe from any thread and from a signal handler.
 void stopRunningAction();
 
 } // namespace host

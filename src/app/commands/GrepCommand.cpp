@@ -1,9 +1,8 @@
-#include "GrepCommand.h"
+// corvane grep: searches the method source of every form of some aliases.
 
-#include "host/Aliases.h"
+#include "commands/Command.h"
+
 #include "host/frontend/SourceSearch.h"
-
-#include <CLI/CLI.hpp>
 
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +25,6 @@ struct GrepOptions {
     bool count = false;
     bool list = false;
     std::string color = "auto";
-    std::vector<std::string> aliasOptions;
 };
 
 void describe(CLI::App &app, GrepOptions &options)
@@ -43,8 +42,6 @@ void describe(CLI::App &app, GrepOptions &options)
     app.add_flag("-l,--methods-with-matches", options.list, "Print only the methods that match")->excludes(count);
     app.add_option("--color,--colour", options.color, "Mark the matches in colour: auto (on a terminal), always, never")
         ->check(CLI::IsMember({"auto", "always", "never"}));
-    app.add_option("--alias", options.aliasOptions, "An alias for this run: NAME=DIR (repeatable)")
-        ->allow_extra_args(false);
     app.add_option("PATTERN", options.request.pattern, "What to search for")->required();
     app.add_option("ALIAS", options.request.aliases, "The aliases to search (default: every alias but PROJECT)");
 }
@@ -57,37 +54,8 @@ bool useColor(const std::string &choice)
     return ::isatty(STDOUT_FILENO) && !(term && std::strcmp(term, "dumb") == 0);
 }
 
-bool applyAliases(const std::vector<std::string> &aliasOptions)
+int grep(GrepOptions &options)
 {
-    for (const std::string &option : aliasOptions) {
-        const std::size_t equals = option.find('=');
-        if (equals == std::string::npos || equals == 0 || equals + 1 == option.size()) {
-            std::cerr << "corvane grep: --alias takes NAME=DIR, not \"" << option << "\"\n";
-            return false;
-        }
-        host::AliasConfig::instance().setOverride(option.substr(0, equals), option.substr(equals + 1));
-    }
-    return true;
-}
-
-} // namespace
-
-int grepCommand(int argc, char **argv)
-{
-    CLI::App app;
-    app.name("corvane grep");
-    GrepOptions options;
-    describe(app, options);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp &help) {
-        return app.exit(help);
-    } catch (const CLI::ParseError &error) {
-        app.exit(error);
-        return failed;
-    }
-    if (!applyAliases(options.aliasOptions))
-        return failed;
     options.request.detail = options.count ? host::SourceSearchDetail::LineCounts
         : options.list                     ? host::SourceSearchDetail::MethodNames
                                            : host::SourceSearchDetail::Lines;
@@ -113,6 +81,15 @@ int grepCommand(int argc, char **argv)
     if (totals.formsSearched == 0 && totals.formsUnreadable > 0)
         return failed;
     return totals.methodsMatched > 0 ? found : notFound;
+}
+
+} // namespace
+
+CommandRun defineGrep(CLI::App &command)
+{
+    auto options = std::make_shared<GrepOptions>();
+    describe(command, *options);
+    return [options] { return grep(*options); };
 }
 
 } // namespace corvane
