@@ -16,13 +16,19 @@
 
 namespace {
 
+void printUsage(std::ostream &out)
+{
+    out << "usage: corvane [--alias NAME=DIR ...] --script FILE [--transcript FILE] [--trace]\n"
+        << "       corvane install DIR\n"
+        << "       corvane grep [-i] [-w] [-F] [-c] [-l] [--color=WHEN] [--alias NAME=DIR ...] PATTERN [ALIAS ...]\n"
+        << "       corvane [--alias NAME=DIR ...]   (opens the main form of PROJECT)\n"
+        << "       corvane SUBCOMMAND --help        (the subcommand's options)\n";
+}
+
 int usage(const std::string &error)
 {
-    std::cerr << "corvane: " << error << "\n"
-              << "usage: corvane [--alias NAME=DIR ...] --script FILE [--transcript FILE] [--trace]\n"
-              << "       corvane install DIR\n"
-              << "       corvane grep [-i] [-w] [-F] [-c] [-l] [--color=WHEN] [--alias NAME=DIR ...] PATTERN [ALIAS ...]\n"
-              << "       corvane [--alias NAME=DIR ...]   (opens the main form of PROJECT)\n";
+    std::cerr << "corvane: " << error << "\n";
+    printUsage(std::cerr);
     return 2;
 }
 
@@ -86,6 +92,10 @@ int main(int argc, char **argv)
         return corvane::installCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args.front() == "grep")
         return corvane::grepCommand(argc - 1, argv + 1);
+    if (!args.empty() && (args.front() == "--help" || args.front() == "-h")) {
+        printUsage(std::cout);
+        return 0;
+    }
 
     corvane::CommandLine line;
     std::string error;
