@@ -183,6 +183,10 @@ bool SourceSearch::prepare(const SourceSearchRequest &request)
         for (const std::string &alias : request.aliases)
             names.push_back(aliasName(alias));
     }
+    if (names.empty()) {
+        run.error = "there is no alias to search: none is defined but PROJECT, and none was named";
+        return false;
+    }
     for (const std::string &name : names) {
         const std::string directory = getAliasPath(name);
         if (directory.empty()) {

@@ -86,7 +86,8 @@ public:
 
     // Compiles the pattern and finds the aliases' directories. False with
     // the reason in error() ("the pattern \"(\" is not valid: missing
-    // closing parenthesis at offset 1", "the alias APP9 is not defined").
+    // closing parenthesis at offset 1", "the alias APP9 is not defined", or
+    // no alias to search).
     bool prepare(const SourceSearchRequest &request);
     const std::string &error() const;
 
