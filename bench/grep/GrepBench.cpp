@@ -5,8 +5,9 @@
 // whose standard output goes into a pipe that this program reads and counts
 // (neither tool may see /dev/null, which ripgrep takes for leave to stop at
 // a file's first match). Runs take turns, --repeat times; the table shows
-// each one's median wall time, the ratio and the largest peak resident
-// memory.
+// each one's median wall time, the ratio, corvane's time to its first line
+// of output, the median processor time (user and system) and the largest
+// peak resident memory.
 //
 //   grep_bench [--forms N] [--aliases N] [--repeat N] [--dir DIR] [--keep] [--rg PATH]
 
@@ -35,6 +36,8 @@ using Clock = std::chrono::steady_clock;
 struct Measure {
     bool ran = false; // exited, with 0 or 1
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time of the child
+    double firstOutput = 0; // seconds to the first output
     long peakKiB = 0;
     long lines = 0; // of output
 };
@@ -62,14 +65,19 @@ Measure run(const std::vector<std::string> &command)
     close(pipeFd[1]);
     Measure measure;
     char buffer[1 << 16];
-    for (ssize_t got; (got = read(pipeFd[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t got; (got = read(pipeFd[0], buffer, sizeof buffer)) > 0;) {
+        if (measure.lines == 0)
+            measure.firstOutput = std::chrono::duration<double>(Clock::now() - start).count();
         measure.lines += std::count(buffer, buffer + got, '\n');
+    }
     close(pipeFd[0]);
     int status = 0;
     rusage usage {};
     if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
         measure.ran = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
         measure.peakKiB = usage.ru_maxrss;
+        const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        measure.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }
     measure.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return measure;
@@ -88,6 +96,12 @@ Measure median(std::vector<Measure> runs)
         result.seconds = runs[runs.size() / 2].seconds;
         result.lines = runs[runs.size() / 2].lines;
     }
+    std::sort(runs.begin(), runs.end(), [](const Measure &a, const Measure &b) { return a.cpuSeconds < b.cpuSeconds; });
+    if (!runs.empty())
+        result.cpuSeconds = runs[runs.size() / 2].cpuSeconds;
+    std::sort(runs.begin(), runs.end(), [](const Measure &a, const Measure &b) { return a.firstOutput < b.firstOutput; });
+    if (!runs.empty())
+        result.firstOutput = runs[runs.size() / 2].firstOutput;
     return result;
 }
 
@@ -203,8 +217,8 @@ int main(int argc, char **argv)
     setenv("CORVANE_ALIASES", (dir + "/no-aliases.ini").c_str(), 1);
     warm(app);
 
-    std::printf("%-20s %9s %9s %7s %12s %10s %9s %9s\n", "search", "corvane", "ripgrep", "ratio", "peak corvane",
-                "peak rg", "lines", "rg lines");
+    std::printf("%-20s %9s %9s %7s %9s %9s %9s %12s %10s %9s %9s\n", "search", "corvane", "ripgrep", "ratio",
+                "first", "cpu corv", "cpu rg", "peak corvane", "peak rg", "lines", "rg lines");
     bool ok = true;
     for (const Search &search : searches) {
         std::vector<std::string> corvane = {CORVANE_BINARY, "grep", "--color=never"};
@@ -232,9 +246,10 @@ int main(int argc, char **argv)
         const double ratio = a.seconds / std::max(b.seconds, 1e-9);
         const bool fine = a.ran && b.ran && a.lines > 0;
         ok = ok && fine;
-        std::printf("%-20s %8.3fs %8.3fs %6.2fx %9.1f MB %7.1f MB %9ld %9ld%s\n", search.title, a.seconds,
-                    b.seconds, ratio, double(a.peakKiB) / 1024, double(b.peakKiB) / 1024, a.lines, b.lines,
-                    fine ? "" : "  FAILED");
+        std::printf("%-20s %8.3fs %8.3fs %6.2fx %8.3fs %8.2fs %8.2fs %9.1f MB %7.1f MB %9ld %9ld%s\n",
+                    search.title, a.seconds, b.seconds, ratio, a.firstOutput, a.cpuSeconds, b.cpuSeconds,
+                    double(a.peakKiB) / 1024,
+                    double(b.peakKiB) / 1024, a.lines, b.lines, fine ? "" : "  FAILED");
     }
     if (ownDir && !keep)
         fs::remove_all(dir);

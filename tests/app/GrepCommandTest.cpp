@@ -160,6 +160,14 @@ TEST(GrepUnreadable, NamesEachFormThatCannotBeReadAndGoesOn)
                        "corvane grep: :BAD:E_NOSOURCE.FSL: /methods/0: a method has a \"name\" and a \"source\"\n");
 }
 
+TEST(GrepUsage, ExitsWithTwoWhenThereIsNoAliasToSearch)
+{
+    GrepApplication app; // PROJECT alone
+    const ProgramRun run = app.grep({"x"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "corvane grep: there is no alias to search: none is defined but PROJECT, and none was named\n");
+}
+
 TEST(GrepUnreadable, ExitsWithTwoWhenNoFormCouldBeRead)
 {
     GrepApplication app;

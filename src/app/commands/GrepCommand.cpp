@@ -29,7 +29,7 @@ struct GrepOptions {
 
 void describe(CLI::App &app, GrepOptions &options)
 {
-    app.description("Searches the method source of every form (*.FSL) of the aliases named, or of every\n"
+    app.footer("Searches the method source of every form (*.FSL) of the aliases named, or of every\n"
                     "alias but PROJECT, and prints each matching line of source as\n"
                     "  :ALIAS:FORM.FSL:OBJECT:METHOD:LINE:TEXT\n"
                     "PATTERN is a regular expression (PCRE2, Unicode) unless -F is given.\n"
@@ -66,17 +66,19 @@ int grep(GrepOptions &options)
         return failed;
     }
     const bool color = useColor(options.color);
-    std::string text;
+    const host::SourceSearchDetail detail = options.request.detail;
+    const auto print = [&](host::SourceSearchBatch &batch) {
+        host::printSourceMatches(batch.printed, batch, detail, color);
+        batch.methods.clear();
+    };
     const host::SourceSearchTotals totals = search.run([&](host::SourceSearchBatch &&batch) {
-        text.clear();
-        host::printSourceMatches(text, batch, options.request.detail, color);
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fwrite(batch.printed.data(), 1, batch.printed.size(), stdout);
         if (!batch.problems.empty()) {
             std::fflush(stdout);
             for (const std::string &problem : batch.problems)
                 std::fprintf(stderr, "corvane grep: %s\n", problem.c_str());
         }
-    });
+    }, print);
     std::fflush(stdout);
     if (totals.formsSearched == 0 && totals.formsUnreadable > 0)
         return failed;

@@ -46,8 +46,8 @@ std::string aliasName(std::string alias)
 class FormFindings {
 public:
     FormFindings(std::size_t item, const std::string &form, SourceSearchDetail detail,
-                 OrderedBatches<SourceSearchBatch> &out)
-        : m_item(item), m_detail(detail), m_out(out)
+                 const SourceSearch::Preparer &prepare, OrderedBatches<SourceSearchBatch> &out)
+        : m_item(item), m_detail(detail), m_prepare(prepare), m_out(out)
     {
         m_batch.form = form;
     }
@@ -108,12 +108,15 @@ private:
     {
         SourceSearchBatch next;
         next.form = m_batch.form;
+        if (m_prepare)
+            m_prepare(m_batch);
         m_out.put(m_item, std::exchange(m_batch, std::move(next)), m_bytes);
         m_bytes = 0;
     }
 
     std::size_t m_item;
     SourceSearchDetail m_detail;
+    const SourceSearch::Preparer &m_prepare;
     OrderedBatches<SourceSearchBatch> &m_out;
     SourceSearchBatch m_batch;
     std::size_t m_bytes = 0;
@@ -142,7 +145,8 @@ struct SourceSearch::Run {
     std::vector<std::unique_ptr<SourceSearcher>> searchers; // one a worker thread
 
     std::vector<Item> items();
-    void search(const Item &item, std::size_t index, unsigned worker, OrderedBatches<SourceSearchBatch> &out);
+    void search(const Item &item, std::size_t index, unsigned worker, const Preparer &prepare,
+                OrderedBatches<SourceSearchBatch> &out);
     void deliver(SourceSearchBatch &&batch, const Receiver &receive);
 };
 
@@ -179,6 +183,10 @@ bool SourceSearch::prepare(const SourceSearchRequest &request)
         for (const std::string &alias : request.aliases)
             names.push_back(aliasName(alias));
     }
+    if (names.empty()) {
+        run.error = "there is no alias to search: none is defined but PROJECT, and none was named";
+        return false;
+    }
     for (const std::string &name : names) {
         const std::string directory = getAliasPath(name);
         if (directory.empty()) {
@@ -207,10 +215,10 @@ std::vector<Item> SourceSearch::Run::items()
     return result;
 }
 
-void SourceSearch::Run::search(const Item &item, std::size_t index, unsigned worker,
+void SourceSearch::Run::search(const Item &item, std::size_t index, unsigned worker, const Preparer &prepare,
                                OrderedBatches<SourceSearchBatch> &out)
 {
-    FormFindings findings(index, item.form, request.detail, out);
+    FormFindings findings(index, item.form, request.detail, prepare, out);
     if (!item.problem.empty()) {
         ++formsUnreadable;
         findings.addProblem(item.problem);
@@ -263,7 +271,7 @@ void SourceSearch::Run::deliver(SourceSearchBatch &&batch, const Receiver &recei
     receive(std::move(batch));
 }
 
-SourceSearchTotals SourceSearch::run(const Receiver &receive)
+SourceSearchTotals SourceSearch::run(const Receiver &receive, const Preparer &prepare)
 {
     Run &run = *m_run;
     run.formsSearched = run.formsUnreadable = run.methodsMatched = run.linesMatched = 0;
@@ -279,7 +287,7 @@ SourceSearchTotals SourceSearch::run(const Receiver &receive)
     run.searchers.clear();
     run.searchers.resize(parallelThreads(run.request.threads));
     forEachInParallel(items.size(), run.request.threads,
-                      [&](std::size_t index, unsigned worker) { run.search(items[index], index, worker, out); },
+                      [&](std::size_t index, unsigned worker) { run.search(items[index], index, worker, prepare, out); },
                       run.stopped);
     {
         std::lock_guard lock(run.outMutex);

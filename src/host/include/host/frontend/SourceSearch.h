@@ -61,6 +61,7 @@ struct SourceSearchBatch {
     std::string form;
     std::vector<SourceMethodMatch> methods;
     std::vector<std::string> problems;
+    std::string printed; // for what SourceSearch::run's `prepare` makes of it
 };
 
 struct SourceSearchTotals {
@@ -85,15 +86,19 @@ public:
 
     // Compiles the pattern and finds the aliases' directories. False with
     // the reason in error() ("the pattern \"(\" is not valid: missing
-    // closing parenthesis at offset 1", "the alias APP9 is not defined").
+    // closing parenthesis at offset 1", "the alias APP9 is not defined", or
+    // no alias to search).
     bool prepare(const SourceSearchRequest &request);
     const std::string &error() const;
 
     // Searches as prepared. `receive` gets the batches in order, one at a
     // time, on the search's threads; while it runs, the search's threads
-    // wait for it.
+    // wait for it. `prepare`, when given, has each batch first, on the
+    // thread that found it, before it waits for its turn: work on the batch
+    // done there (printing it) is done in parallel.
     using Receiver = std::function<void(SourceSearchBatch &&batch)>;
-    SourceSearchTotals run(const Receiver &receive);
+    using Preparer = std::function<void(SourceSearchBatch &batch)>;
+    SourceSearchTotals run(const Receiver &receive, const Preparer &prepare = {});
 
     // From any thread: the run ends as soon as it can and receives nothing
     // more.
