@@ -83,6 +83,33 @@ TEST_F(CatalogReadOnly, CatalogueThatCannotBeEmptiedStopsTheGet)
     EXPECT_EQ(fileBytes(projectFile("SYS$FRMS.DB")), before);
 }
 
+// A catalogue that cannot be made in a read-only project: the system says
+// it cannot find the table, and the host why.
+TEST_F(CatalogReadOnly, CatalogueThatCannotBeMadeIsReportedWithTheHostsReason)
+{
+    ASSERT_FALSE(writesIntoReadOnlyDirectories())
+        << "this process still writes into read-only directories; run it without cap_dac_override";
+    generate(smallApp());
+    runScript("open :PROJECT:CORV&APP\n"
+              "check btnAliasesGet\n"
+              "check btnFormsGet\n"
+              "press boxCatalog.btnDoIt\n"
+              "expect no-dialog\n");
+    host::tables::TableFileCache::instance().releaseIdle();
+    fs::permissions(projectFile(""), fs::perms::owner_read | fs::perms::owner_exec);
+
+    runScript("open :PROJECT:CORV&APP\n"
+              "check btnFrmsSrcGet\n"
+              "press boxCatalog.btnDoIt\n"
+              "expect dialog stop \"Getting Source Canceled\" "
+              "\"Couldn't find table :PROJECT:SYS$CODE\"\n"
+              "expect no-dialog\n"
+              "expect failures \"" + projectFile("SYS$CODE.DB") +
+              ": cannot create the table: Permission denied\"\n"
+              "expect checked btnFrmsSrcGet\n");
+    fs::permissions(projectFile(""), fs::perms::owner_all);
+}
+
 } // namespace
 
 } // namespace corvane::test

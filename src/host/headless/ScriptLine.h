@@ -7,8 +7,8 @@
 namespace host::headless {
 
 // One line of a driver script split into its words: blanks separate them,
-// a word in double quotes may hold blanks and the escapes \" \\ \t \r \n,
-// "#" outside quotes starts a comment.
+// a word in double quotes may hold blanks and the escapes \" \\ \t \r \n
+// and \xHH (any byte); "#" outside quotes starts a comment.
 struct ScriptLine {
     int number = 0;
     std::vector<std::string> words;
@@ -18,7 +18,8 @@ struct ScriptLine {
 // escape.
 bool splitLine(std::string_view text, std::vector<std::string> &words, std::string &error);
 
-// The word in double quotes, with the escapes a script reads back.
+// The word in double quotes, with the escapes a script reads back: a byte
+// that is not part of well-formed UTF-8, and a control character, as \xHH.
 std::string quote(std::string_view word);
 
 } // namespace host::headless

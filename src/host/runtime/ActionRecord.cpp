@@ -2,6 +2,7 @@
 
 #include "runtime/NamesLeft.h"
 
+#include "core/FailureNote.h"
 #include "core/Stop.h"
 
 #include <algorithm>
@@ -237,6 +238,7 @@ ActionScope::ActionScope(std::string origin)
     if (state.depth++ > 0)
         return;
     clearStopRequest();
+    takeFailureNote(); // one of an earlier action's
     state.current = ActionRecord();
     state.current.id = state.nextId++;
     state.current.origin = std::move(origin);
@@ -314,6 +316,20 @@ void recordProblem(std::string_view reason)
 {
     if (actions().running)
         actions().current.problems.emplace_back(reason);
+}
+
+void recordNotedFailure()
+{
+    const std::string reason = takeFailureNote();
+    if (reason.empty() || !actions().running)
+        return;
+    const ActionRecord &record = actions().current;
+    const bool known =
+        std::any_of(record.forms.begin(), record.forms.end(),
+                    [&](const FormRecord &form) { return form.reason == reason; }) ||
+        std::find(record.problems.begin(), record.problems.end(), reason) != record.problems.end();
+    if (!known)
+        recordProblem(reason);
 }
 
 } // namespace host

@@ -32,5 +32,8 @@ void recordBox(MessageKind kind, std::string_view caption, std::string_view text
 void recordProblem(std::string_view reason);
 void recordRename(std::string_view form, std::string_view oldPath, std::string_view oldName,
                   std::string_view newName);
+// The host's reason for the failure that the system's stop box reports, as
+// a problem, unless the record has it already (see core/FailureNote.h).
+void recordNotedFailure();
 
 } // namespace host

@@ -13,6 +13,8 @@ std::string showMessage(MessageKind kind, std::string_view caption, std::string_
     tables::TableFileCache::instance().endReadSnapshots();
     std::string answer = desktop().message(kind, caption, text);
     recordBox(kind, caption, text, answer);
+    if (kind == MessageKind::Stop)
+        recordNotedFailure();
     return answer;
 }
 

@@ -5,6 +5,7 @@
 #include "tables/TableFile.h"
 #include "tables/TableFileCache.h"
 
+#include "core/FailureNote.h"
 #include "core/FileReplacement.h"
 #include "core/Progress.h"
 
@@ -80,7 +81,9 @@ bool isFile(std::string_view file)
     return found && ::stat(found->c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool copy(std::string_view from, std::string_view to)
+namespace {
+
+bool copyTable(std::string_view from, std::string_view to)
 {
     reportProgress("Copying ", from);
     auto fromPath = tables::tableFilePath(from);
@@ -108,6 +111,16 @@ bool copy(std::string_view from, std::string_view to)
     return backupInto(*source, target);
 }
 
+} // namespace
+
+bool copy(std::string_view from, std::string_view to)
+{
+    if (copyTable(from, to))
+        return true;
+    noteFailure(lastError());
+    return false;
+}
+
 bool FileSystem::deleteFile(std::string_view file)
 {
     auto path = tables::filePath(file);
@@ -123,6 +136,7 @@ bool FileSystem::deleteFile(std::string_view file)
         return false;
     if (::unlink(found->c_str()) != 0) {
         setLastError(*found + ": cannot delete: " + std::strerror(errno));
+        noteFailure(lastError());
         return false;
     }
     if (table)

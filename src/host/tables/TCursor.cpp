@@ -3,6 +3,7 @@
 #include "tables/FilePaths.h"
 #include "tables/TableFile.h"
 
+#include "core/FailureNote.h"
 #include "core/Progress.h"
 #include "core/Stop.h"
 
@@ -137,6 +138,7 @@ bool guarded(TCursor::Impl *impl, Operation operation)
         return operation();
     } catch (const SqlError &error) {
         setLastError(withPlace(impl->file, error.what()));
+        noteFailure(lastError());
     } catch (const HostError &error) {
         setLastError(withPlace(impl->file, error.what()));
     }

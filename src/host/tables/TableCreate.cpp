@@ -3,6 +3,8 @@
 #include "tables/FilePaths.h"
 #include "tables/TableWriter.h"
 
+#include "core/FailureNote.h"
+
 #include "host/HostError.h"
 
 #include <sys/stat.h>
@@ -38,7 +40,10 @@ bool TableCreate::endCreate()
         }
     }
     tables::TableWriter writer;
-    return writer.begin(m_table, m_fields, m_key) && writer.commit();
+    if (writer.begin(m_table, m_fields, m_key) && writer.commit())
+        return true;
+    noteFailure(lastError());
+    return false;
 }
 
 TableCreate create(std::string table)

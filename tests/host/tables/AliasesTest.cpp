@@ -59,6 +59,50 @@ TEST_F(Aliases, OverridesWinOverTheFileUntilItIsReadAgain)
     EXPECT_EQ(host::getAliasPath("APP"), path("app") + "/");
 }
 
+// A configuration file that cannot be read defines no alias, and a lookup
+// of one says what is wrong with which file; a byte-order mark is nothing.
+struct ConfigCase {
+    const char *name;
+    void (*make)(const std::string &file);
+    const char *problem; // "" when the file is read
+};
+
+class AliasesFile : public Aliases, public ::testing::WithParamInterface<ConfigCase> {};
+
+TEST_P(AliasesFile, SaysWhatIsWrongWithIt)
+{
+    const ConfigCase &row = GetParam();
+    row.make(m_config);
+    host::AliasConfig::instance().load();
+    const std::string notDefined = host::AliasConfig::instance().notDefined("PROJECT");
+    host::setLastError({});
+    EXPECT_FALSE(host::TCursor().open(":PROJECT:SYS$CODE"));
+    if (*row.problem == '\0') {
+        EXPECT_EQ(host::getAliasPath("PROJECT"), path("app") + "/");
+        return;
+    }
+    EXPECT_EQ(host::getAliasPath("PROJECT"), "");
+    const std::string expected = "the alias PROJECT is not defined (" + m_config + ": " + row.problem + ")";
+    EXPECT_EQ(notDefined, expected);
+    EXPECT_EQ(host::lastError(), expected);
+    EXPECT_FALSE(host::AliasConfig::instance().saveAlias("OTHER", path("app")));
+}
+
+const ConfigCase configCases[] = {
+    {"Directory", [](const std::string &file) { std::filesystem::create_directory(file); },
+     "the aliases file is a directory"},
+    {"LinkToItself", [](const std::string &file) { std::filesystem::create_symlink(file, file); },
+     "the aliases file cannot be read: Too many levels of symbolic links"},
+    {"ByteOrderMark",
+     [](const std::string &file) {
+         std::ofstream(file) << "\xEF\xBB\xBFPROJECT=" << std::filesystem::path(file).parent_path().string()
+                             << "/app\n";
+     },
+     ""},
+};
+INSTANTIATE_TEST_SUITE_P(Config, AliasesFile, ::testing::ValuesIn(configCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(Aliases, SavedAliasIsWrittenIntoTheFileKeepingItsOtherLines)
 {
     writeConfig("# mine\nAPP=" + path("app") + "\n");

@@ -108,6 +108,14 @@ TEST_F(BadInput, TableFileWithAWrongLayoutIsDamaged)
     expectRefused("HURT.DB", "damaged");
 }
 
+// The host's marks without its field list: a table whose layout is lost.
+TEST_F(BadInput, TableFileWithoutItsFieldListIsDamaged)
+{
+    makeTable(":WORK:HURT", {{"Name", "A5"}}, {}, {{"a"}});
+    sqlite("HURT.DB", "DROP TABLE corvane_fields");
+    expectRefused("HURT.DB", "damaged (no field list)");
+}
+
 TEST_F(BadInput, TruncatedTableFileIsReportedNotRead)
 {
     std::vector<std::vector<std::string>> rows;
