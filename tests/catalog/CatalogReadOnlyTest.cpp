@@ -15,7 +15,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using CatalogReadOnly = CatalogFixture;
+class CatalogReadOnly : public CatalogFixture {
+protected:
+    // The small application with its aliases and forms catalogued, every
+    // table closed, for its files' modes to be changed.
+    void catalogAliasesAndForms()
+    {
+        ASSERT_FALSE(writesIntoReadOnlyDirectories())
+            << "this process still writes into read-only files; run it without cap_dac_override";
+        generate(smallApp());
+        runScript("open :PROJECT:CORV&APP\n"
+                  "check btnAliasesGet\n"
+                  "check btnFormsGet\n"
+                  "press boxCatalog.btnDoIt\n"
+                  "expect no-dialog\n");
+        host::releaseIdleTables();
+    }
+};
 
 // Runs without root's override of file permissions (see CMakeLists.txt).
 // A catalogue that cannot be edited is reported for every form, and the
@@ -57,15 +73,7 @@ TEST_F(CatalogReadOnly, CatalogueThatCannotBeEditedIsReportedPerFormAndTheRunGoe
 // listed, and stays as it was.
 TEST_F(CatalogReadOnly, CatalogueThatCannotBeEmptiedStopsTheGet)
 {
-    ASSERT_FALSE(writesIntoReadOnlyDirectories())
-        << "this process still writes into read-only files; run it without cap_dac_override";
-    generate(smallApp());
-    runScript("open :PROJECT:CORV&APP\n"
-              "check btnAliasesGet\n"
-              "check btnFormsGet\n"
-              "press boxCatalog.btnDoIt\n"
-              "expect no-dialog\n");
-    host::releaseIdleTables();
+    ASSERT_NO_FATAL_FAILURE(catalogAliasesAndForms());
     fs::permissions(projectFile("SYS$FRMS.DB"), fs::perms::owner_read | fs::perms::group_read);
     const std::string before = fileBytes(projectFile("SYS$FRMS.DB"));
 
@@ -87,15 +95,7 @@ TEST_F(CatalogReadOnly, CatalogueThatCannotBeEmptiedStopsTheGet)
 // it cannot find the table, and the host why.
 TEST_F(CatalogReadOnly, CatalogueThatCannotBeMadeIsReportedWithTheHostsReason)
 {
-    ASSERT_FALSE(writesIntoReadOnlyDirectories())
-        << "this process still writes into read-only directories; run it without cap_dac_override";
-    generate(smallApp());
-    runScript("open :PROJECT:CORV&APP\n"
-              "check btnAliasesGet\n"
-              "check btnFormsGet\n"
-              "press boxCatalog.btnDoIt\n"
-              "expect no-dialog\n");
-    host::tables::TableFileCache::instance().releaseIdle();
+    ASSERT_NO_FATAL_FAILURE(catalogAliasesAndForms());
     fs::permissions(projectFile(""), fs::perms::owner_read | fs::perms::owner_exec);
 
     runScript("open :PROJECT:CORV&APP\n"
