@@ -1,9 +1,8 @@
 #include "ScriptFixture.h"
 
-#include "tables/TableFileCache.h"
-
 #include "host/HostError.h"
 #include "host/Tables.h"
+#include "host/frontend/Reset.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -55,8 +54,7 @@ protected:
     {
         ScriptFixture::SetUp();
         prepare();
-        ASSERT_TRUE(tables::TableFileCache::instance().release(file())) << lastError();
-        tables::TableFileCache::instance().releaseIdle();
+        releaseIdleTables();
         // A table of the host's that the sqlite3 tool has put into another journal mode.
         ASSERT_EQ(sqlite3(file(), std::string("PRAGMA journal_mode=") + GetParam()),
                   std::string(GetParam()) + "\n");
@@ -86,7 +84,7 @@ TEST_P(RollbackJournalTable, WrittenKeepsItsJournalMode)
         cursor.setFieldValue("Order No", "C3");
         ASSERT_TRUE(cursor.endEdit() && cursor.close()) << lastError();
     }
-    tables::TableFileCache::instance().releaseIdle();
+    releaseIdleTables();
     // Only WAL is kept in the file: the sqlite3 tool opens any other as "delete".
     EXPECT_EQ(sqlite3(file(), "PRAGMA journal_mode; PRAGMA integrity_check; SELECT count(*) FROM corvane_records"),
               "delete\nok\n3\n");
