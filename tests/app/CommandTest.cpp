@@ -293,6 +293,10 @@ TEST(RenameCommand, AllRenamesEveryFormHavingItAndNowhereExits1)
     EXPECT_EQ(result.status, 1) << result.err; // AMBIG's fldQty is ambiguous: refused
     EXPECT_TRUE(hasObject(orders, "fldAmount"));
     EXPECT_TRUE(hasObject(customers, "fldAmount"));
+    // ORDERS's newValue still names the old name.
+    const nlohmann::json summary = nlohmann::json::parse(result.out);
+    EXPECT_EQ(summary["names_left"], nlohmann::json::parse(R"([{"name": "fldQty", "methods": 1}])"));
+    EXPECT_NE(result.err.find("fldQty is still named in 1 method"), std::string::npos) << result.err;
     const ProgramResult nowhere = fixture.corvane({"rename", "--form", "ALL", "--object", "fldNowhere", "--name", "fldX"});
     EXPECT_EQ(nowhere.status, 1) << nowhere.err;
     EXPECT_NE(nowhere.err.find("no form of the forms list has an object fldNowhere"), std::string::npos);

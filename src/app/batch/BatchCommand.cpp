@@ -94,7 +94,10 @@ nlohmann::json summary(const BatchSettings &settings, const host::ActionRecord &
     nlohmann::json forms = nlohmann::json::array();
     for (const host::FormRecord &form : record.forms)
         forms.push_back({{"form", form.form}, {"outcome", outcomeName(form.outcome)}});
-    return {
+    nlohmann::json namesLeft = nlohmann::json::array();
+    for (const host::NameLeft &left : record.namesLeft)
+        namesLeft.push_back({{"name", left.name}, {"methods", left.methods}});
+    nlohmann::json object = {
         {"action", settings.command},
         {"state", stateName(record.state)},
         {"forms",
@@ -109,6 +112,9 @@ nlohmann::json summary(const BatchSettings &settings, const host::ActionRecord &
         {"seconds", record.seconds()},
         {"exit", exit},
     };
+    if (!record.renames.empty())
+        object["names_left"] = namesLeft;
+    return object;
 }
 
 } // namespace
@@ -187,6 +193,10 @@ int finishCommand(const BatchSettings &settings, const BatchOutcome &outcome, bo
     const std::string failures = record.failureSummary();
     if (!failures.empty())
         std::cerr << "corvane " << settings.command << ": " << failures << "\n";
+    for (const host::NameLeft &left : record.namesLeft)
+        std::cerr << "corvane " << settings.command << ": " << left.name << " is still named in "
+                  << left.methods << (left.methods == 1 ? " method" : " methods")
+                  << " (corvane grep -w -F " << left.name << ")\n";
     if (settings.json) {
         nlohmann::json object = summary(settings, record, exit);
         object.update(extra);
