@@ -135,8 +135,8 @@ void TableSelection::Impl::openReader()
         reader = Connection(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     }
     // The order found stays in memory; sorting a million records wants
-    // more than the usual page cache.
-    reader.exec("PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536");
+    // more than the usual page cache, and goes faster on helper threads.
+    reader.exec("PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536; PRAGMA threads=4");
     const int rc = sqlite3_create_function_v2(
         reader.get(), "corvane_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
         nullptr, numberAsShown, nullptr, nullptr, nullptr);
