@@ -14,6 +14,7 @@
 
 #include <QFrame>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -48,8 +49,9 @@ FormWindow::FormWindow(Form form, const PixelScale &scale, QWidget *parent)
     setWindowTitle(QString::fromStdString(m_form.title()));
     const FormDocument &document = Session::instance().document(m_form);
     const FormObject &root = document.object(0);
-    m_pages->setGeometry(0, 0, scale.toPixelsX(Twips(root.width ? root.width : document.width)),
-                         scale.toPixelsY(Twips(root.height ? root.height : document.height)));
+    m_formSize = QSize(scale.toPixelsX(Twips(root.width ? root.width : document.width)),
+                       scale.toPixelsY(Twips(root.height ? root.height : document.height)));
+    m_pages->setGeometry(QRect(QPoint(0, 0), m_formSize));
     for (int child : root.children) {
         const FormObject &object = document.object(child);
         if (object.objectClass == "Page") {
@@ -94,6 +96,8 @@ void FormWindow::build(int id, QWidget *parent, const PixelScale &scale)
     widget->setGeometry(
         scale.toPixels(Twips(object.x), Twips(object.y), Twips(object.width), Twips(object.height)));
     m_widgets[id] = widget;
+    if (auto *field = qobject_cast<FieldView *>(widget); field && field->display() == FieldView::Display::Memo)
+        m_memoSizes[id] = widget->size();
     // A table frame's fields are its columns, drawn by the frame.
     if (object.objectClass == "TableFrame")
         return;
@@ -151,6 +155,18 @@ bool FormWindow::isForReadingOnly() const
                 reading = false;
     });
     return reading;
+}
+
+void FormWindow::resizeEvent(QResizeEvent *event)
+{
+    // A window the user makes larger than its form gives the room to the
+    // memos, for reading; the form's own placement puts them back.
+    QWidget::resizeEvent(event);
+    const QSize extra = (size() - m_formSize).expandedTo(QSize(0, 0));
+    m_pages->resize(m_formSize + extra);
+    for (const auto &[id, placed] : m_memoSizes)
+        if (QWidget *memo = objectWidget(id))
+            memo->resize(placed + extra);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent *event)

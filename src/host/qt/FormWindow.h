@@ -23,7 +23,8 @@ class TableFrameView;
 // A running form drawn from its document and the state the host keeps: its
 // pages (one shown at a time) and every object on them, placed in twips. It
 // turns the user's input into the host's user actions and follows the
-// host's changes.
+// host's changes. When the user makes the window larger than the form, its
+// memos grow with it.
 class FormWindow : public QWidget {
     Q_OBJECT
 
@@ -51,6 +52,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void build(int id, QWidget *parent, const PixelScale &scale);
@@ -65,6 +67,8 @@ private:
     std::map<int, QWidget *> m_widgets;
     std::map<int, FieldView *> m_fields;
     std::map<int, TableFrameView *> m_frames;
+    QSize m_formSize;                 // the form's own size, in pixels
+    std::map<int, QSize> m_memoSizes; // each memo's placed size
 };
 
 } // namespace host::qt

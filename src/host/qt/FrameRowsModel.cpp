@@ -53,9 +53,7 @@ void FrameRowsModel::setMaxLength(int column, int characters)
 
 QVariant FrameRowsModel::data(const QModelIndex &index, int role) const
 {
-    // A value too long for its column shows whole in the tip.
-    if (!index.isValid() ||
-        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole))
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     if (isNewRowLine(index.row()))
         return QString();

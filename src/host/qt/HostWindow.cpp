@@ -2,7 +2,10 @@
 
 #include "qt/ChildPlacement.h"
 
+#include "host/Aliases.h"
+
 #include <QAction>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -11,6 +14,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QUrl>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -29,7 +34,37 @@ HostWindow::HostWindow(QWidget *parent) : QMainWindow(parent), m_workspace(new Q
     createSpeedBar();
     createStatusBar();
     showStatus(QString());
-    resize(960, 680);
+    restorePlace();
+}
+
+QString HostWindow::settingsFile()
+{
+    return hostSettings().fileName();
+}
+
+QSettings HostWindow::hostSettings()
+{
+    // Beside the aliases in the user's configuration, never in a project.
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, "corvane", "host");
+}
+
+void HostWindow::restorePlace()
+{
+    if (restoreGeometry(hostSettings().value("window/geometry").toByteArray()))
+        return;
+    // Most of the screen, in its middle.
+    const QRect screen = this->screen()->availableGeometry();
+    const QSize size(screen.width() * 85 / 100, screen.height() * 85 / 100);
+    setGeometry(QRect(screen.center() - QPoint(size.width() / 2, size.height() / 2), size));
+}
+
+void HostWindow::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        QSettings settings = hostSettings();
+        settings.setValue("window/geometry", saveGeometry());
+    }
 }
 
 void HostWindow::createActions()
@@ -184,10 +219,21 @@ void HostWindow::chooseForm()
 
 void HostWindow::chooseTable()
 {
-    const QString file = QFileDialog::getOpenFileName(this, tr("Open Table"), QString(),
-                                                      tr("Tables (*.db *.DB);;All files (*)"));
-    if (!file.isEmpty())
-        emit openTableRequested(file);
+    // The aliases are the places tables live: listed beside the files, the
+    // dialog starts in PROJECT's (or the first one's) directory.
+    QList<QUrl> places;
+    QString start;
+    for (const auto &[name, directory] : AliasConfig::instance().aliases()) {
+        places << QUrl::fromLocalFile(QString::fromStdString(directory));
+        if (start.isEmpty() || name == "PROJECT")
+            start = QString::fromStdString(directory);
+    }
+    QFileDialog dialog(this, tr("Open Table"), start, tr("Tables (*.db *.DB);;All files (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setSidebarUrls(places);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        emit openTableRequested(dialog.selectedFiles().constFirst());
 }
 
 void HostWindow::fillWindowMenu()

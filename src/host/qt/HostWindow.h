@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QSettings>
 
 class QAction;
 class QLabel;
@@ -16,7 +17,8 @@ namespace host::qt {
 
 // The host's main window: its own menu bar (open a form, open a table, the
 // open windows, exit, about), the speedbar with the same commands, the status
-// line, and the open forms as child windows of its workspace.
+// line, and the open forms as child windows of its workspace. It opens where
+// the user last left it, at first over most of the screen.
 class HostWindow : public QMainWindow {
     Q_OBJECT
 
@@ -59,12 +61,21 @@ public:
     QMenu *windowMenu() const { return m_windowMenu; }
     QAction *windowsAction() const { return m_windows; } // the speedbar's button of windowMenu
 
+    // Where the window's place is kept between runs (the user's
+    // configuration directory).
+    static QString settingsFile();
+
 signals:
     void openFormRequested(const QString &file);
     void openTableRequested(const QString &file);
     void findInSourceRequested();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    static QSettings hostSettings();
+    void restorePlace();
     void createActions();
     void createMenus();
     void createSpeedBar();

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -57,6 +59,11 @@ TableFrameView::TableFrameView(Form form, int frameId, const PixelScale &scale, 
         verticalHeader()->setDefaultSectionSize(
             std::max(rowHeight, fontMetrics().height() + 4));
     });
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!m_fitting)
+            m_userSized = true;
+    });
     fitColumns();
     refreshColor();
     followCurrentRow();
@@ -69,31 +76,91 @@ void TableFrameView::resizeEvent(QResizeEvent *event)
     fitColumns();
 }
 
+int TableFrameView::textWidth(int column) const
+{
+    const QFontMetrics headingMetrics = horizontalHeader()->fontMetrics();
+    int widest = headingMetrics.horizontalAdvance(
+                     m_rows->headerData(column, Qt::Horizontal).toString()) +
+                 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+    const QFontMetrics metrics = fontMetrics();
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      m_rows->index(row, column).data().toString()) + 8);
+    return widest;
+}
+
 void TableFrameView::fitColumns()
 {
-    // The row markers and the frame's border take room the form's columns
-    // do not leave: the columns share what the grid has, so that every
-    // column shows without scrolling sideways.
-    const int available = viewport()->width();
-    int total = 0;
-    for (int width : m_columnWidths)
-        total += width;
-    if (total <= 0 || available <= 0)
+    // The columns share what the grid has in the proportions of their field
+    // objects, so that every column shows without scrolling sideways; a
+    // column whose text would not fit takes the room it needs from the
+    // others, which keep their proportions. Once the user has sized a
+    // column, the widths are theirs.
+    if (m_userSized)
         return;
-    int given = 0;
-    for (std::size_t column = 0; column < m_columnWidths.size(); ++column) {
-        const bool last = column + 1 == m_columnWidths.size();
-        const int width = last ? available - given
-                               : int(qint64(m_columnWidths[column]) * available / total);
-        setColumnWidth(int(column), std::max(1, width));
-        given += width;
+    const int available = viewport()->width();
+    const std::size_t count = m_columnWidths.size();
+    if (count == 0 || available <= 0)
+        return;
+    std::vector<int> widths(count, 0);
+    std::vector<bool> fixed(count, false);
+    for (bool changed = true; changed;) {
+        changed = false;
+        int room = available;
+        qint64 shares = 0;
+        for (std::size_t column = 0; column < count; ++column) {
+            if (fixed[column])
+                room -= widths[column];
+            else
+                shares += m_columnWidths[column];
+        }
+        for (std::size_t column = 0; column < count; ++column) {
+            if (fixed[column])
+                continue;
+            const int share =
+                shares > 0 ? int(qint64(m_columnWidths[column]) * std::max(room, 0) / shares) : 0;
+            const int needed = textWidth(int(column));
+            widths[column] = std::max(share, needed);
+            if (needed > share) {
+                fixed[column] = true;
+                changed = true;
+            }
+        }
     }
+    // The last column takes what rounding left over.
+    int given = 0;
+    for (std::size_t column = 0; column + 1 < count; ++column)
+        given += widths[column];
+    if (!fixed[count - 1])
+        widths[count - 1] = std::max(widths[count - 1], available - given);
+    m_fitting = true;
+    for (std::size_t column = 0; column < count; ++column)
+        setColumnWidth(int(column), std::max(1, widths[column]));
+    m_fitting = false;
+}
+
+bool TableFrameView::viewportEvent(QEvent *event)
+{
+    // A cell's tip shows its whole text, only when the cell cuts it.
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex cell = indexAt(help->pos());
+        const QString text = cell.data().toString();
+        if (cell.isValid() &&
+            fontMetrics().horizontalAdvance(text) + 8 > visualRect(cell).width())
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(cell));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void TableFrameView::refresh()
 {
     m_rows->refresh();
     followCurrentRow();
+    fitColumns();
 }
 
 void TableFrameView::refreshColor()

@@ -20,7 +20,8 @@ class PixelScale;
 // another row is the user's move in the frame; the host posts the row left.
 // The column of the current cell is the field object the user is in: moving
 // into the frame or to another column enters it, moving to another object of
-// the form leaves it.
+// the form leaves it. Its columns keep the proportions of their field
+// objects and are at least as wide as their texts; the user may resize them.
 class TableFrameView : public QTableView {
     Q_OBJECT
 
@@ -37,9 +38,12 @@ public:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void fitColumns();
+    // What the column's heading and texts need, in the grid's fonts.
+    int textWidth(int column) const;
     void followCurrentRow();
     void followFocus(QWidget *old, QWidget *now);
     bool holds(const QWidget *widget) const;
@@ -51,6 +55,8 @@ private:
     FrameRowsModel *m_rows;
     std::vector<int> m_columnWidths; // as the form lays the columns out, in pixels
     bool m_following = false;
+    bool m_fitting = false;
+    bool m_userSized = false;
 };
 
 } // namespace host::qt

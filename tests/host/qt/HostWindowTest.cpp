@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
@@ -165,6 +167,31 @@ TEST_F(HostWindowTest, FindInSourceStaysReachableUnderAFormsMenu)
     QMenu *file = m_window.menuBar()->actions().front()->menu();
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->actions().contains(m_window.findInSourceAction()));
+}
+
+// The host window opens where the user last left it; at first over most of
+// the screen.
+TEST(HostWindowPlace, OpensOverMostOfTheScreenThenWhereItWasLeft)
+{
+    QFile::remove(HostWindow::settingsFile());
+    QRect left;
+    {
+        HostWindow first;
+        const QRect screen = first.screen()->availableGeometry();
+        EXPECT_GE(first.width(), screen.width() * 3 / 4);
+        EXPECT_GE(first.height(), screen.height() * 3 / 4);
+        EXPECT_TRUE(screen.contains(first.geometry()));
+        first.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+        first.setGeometry(QRect(first.geometry().topLeft() + QPoint(30, 20), QSize(640, 480)));
+        left = first.geometry();
+        first.close();
+    }
+    EXPECT_TRUE(QFile::exists(HostWindow::settingsFile()));
+    HostWindow again;
+    EXPECT_EQ(again.geometry().size(), left.size());
+    EXPECT_EQ(again.geometry().topLeft(), left.topLeft());
+    QFile::remove(HostWindow::settingsFile());
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QToolBar>
 
 namespace host::qt::test {
@@ -366,6 +367,11 @@ TEST_F(MainFormQt, TableFromTheHostMenuOpensInAView)
     m_answerer->expect("the file dialog", [&](QWidget *window) {
         auto *dialog = qobject_cast<QFileDialog *>(window);
         ASSERT_NE(dialog, nullptr) << window->windowTitle().toStdString();
+        // It starts among the aliases' tables, which it lists as places.
+        EXPECT_EQ(dialog->directory().absolutePath().toStdString() + "/",
+                  getAliasPath("PROJECT"));
+        EXPECT_TRUE(dialog->sidebarUrls().contains(
+            QUrl::fromLocalFile(QString::fromStdString(getAliasPath("PROJECT")).chopped(1))));
         dialog->selectFile(file);
         static_cast<QDialog *>(dialog)->accept(); // QFileDialog's own, which takes the file
     });

@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-// One QApplication for every test. Listing the tests (CTest's discovery runs
+// One QApplication for every test, and settings of their own. Listing the tests (CTest's discovery runs
 // without the offscreen platform) needs no application.
 int main(int argc, char **argv)
 {
@@ -10,5 +12,9 @@ int main(int argc, char **argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     QApplication application(argc, argv);
+    // What the host keeps between runs goes here, not into the user's
+    // configuration.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     return RUN_ALL_TESTS();
 }
