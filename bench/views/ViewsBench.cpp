@@ -7,14 +7,17 @@
 #include "MethodText.h"
 #include "Random.h"
 
+#include "qt/FormExplorer.h"
 #include "qt/TableRecordsModel.h"
 #include "qt/TableViewDialog.h"
 
 #include "tables/TableWriter.h"
 
+#include "host/Aliases.h"
 #include "host/HostError.h"
 
 #include <QApplication>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -24,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,6 +106,45 @@ bool writeCatalogue(const std::string &file, long records)
     return writer.commit();
 }
 
+// A form of 1,000 objects: 50 boxes on one page, each with 19 fields, every
+// field with a method of its own.
+void writeLargeForm(const std::string &file)
+{
+    corvane::samplegen::Random random(7);
+    std::string boxes;
+    for (int box = 0; box < 50; ++box) {
+        std::string fields;
+        for (int field = 0; field < 19; ++field) {
+            std::string source = corvane::samplegen::methodText(random, "newValue", 300);
+            std::string escaped;
+            for (char c : source) {
+                if (c == '"' || c == '\\')
+                    escaped += '\\';
+                if (c == '\r')
+                    escaped += "\\r";
+                else if (c == '\n')
+                    escaped += "\\n";
+                else if (c == '\t')
+                    escaped += "\\t";
+                else if (static_cast<unsigned char>(c) < 0x20)
+                    continue;
+                else
+                    escaped += c;
+            }
+            fields += std::string(field ? "," : "") + R"({"name": "fld)" + std::to_string(field) +
+                      R"(", "class": "Field", "x": 60, "y": )" + std::to_string(60 + field * 300) +
+                      R"(, "width": 1200, "height": 240, "methods": [{"name": "newValue", "source": ")" +
+                      escaped + "\"}]}";
+        }
+        boxes += std::string(box ? "," : "") + R"({"name": "box)" + std::to_string(box) +
+                 R"(", "class": "Box", "x": 120, "y": 120, "width": 3000, "height": 6000, "objects": [)" +
+                 fields + "]}";
+    }
+    std::ofstream(file, std::ios::binary)
+        << R"({"corvaneForm": 1, "name": "#Form1", "objects": [{"name": "#Page1", "class": "Page", "objects": [)"
+        << boxes << "]}]}";
+}
+
 double seconds(Clock::duration elapsed)
 {
     return std::chrono::duration<double>(elapsed).count();
@@ -177,6 +220,13 @@ int main(int argc, char **argv)
                                  view.model()->rowCount() > 0; }},
     };
 
+    // The form explorer opening a form of 1,000 objects at its last object.
+    const std::string forms = dir + "/forms";
+    fs::create_directories(forms);
+    writeLargeForm(forms + "/LARGE.FSL");
+    host::AliasConfig::instance().clear();
+    host::AliasConfig::instance().setOverride("BENCH", forms);
+
     int failures = 0;
     std::printf("%-38s %10s %8s  %s\n", "step", "median s", "goal s", "verdict");
     for (const Measure &measure : measures) {
@@ -198,6 +248,28 @@ int main(int argc, char **argv)
         const bool met = taken < measure.goal;
         failures += met ? 0 : 1;
         std::printf("%-38s %10.3f %8.1f  %s\n", measure.what, taken, measure.goal,
+                    met ? "ok" : "TOO SLOW");
+    }
+    {
+        std::vector<double> times;
+        for (int round = 0; round < options.repeat; ++round) {
+            host::qt::FormExplorer explorer;
+            explorer.show();
+            QApplication::processEvents();
+            const auto began = Clock::now();
+            const bool shown = explorer.showObject(QString::fromStdString(forms + "/LARGE.FSL"),
+                                                   "#Page1.box49.fld18");
+            QApplication::processEvents();
+            times.push_back(seconds(Clock::now() - began));
+            if (!shown) {
+                std::fprintf(stderr, "views_bench: the explorer did not show the object\n");
+                return 1;
+            }
+        }
+        const double taken = median(times);
+        const bool met = taken < 0.1;
+        failures += met ? 0 : 1;
+        std::printf("%-38s %10.3f %8.1f  %s\n", "explorer shows a 1,000-object form", taken, 0.1,
                     met ? "ok" : "TOO SLOW");
     }
     if (!options.keep && options.dir.empty())

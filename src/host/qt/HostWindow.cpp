@@ -80,6 +80,14 @@ void HostWindow::createActions()
     m_openTable->setStatusTip(tr("Show a table's records"));
     connect(m_openTable, &QAction::triggered, this, &HostWindow::chooseTable);
 
+    m_explorer = new QAction(tr("Form &Explorer..."), this);
+    m_explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    m_explorer->setShortcutContext(Qt::WindowShortcut);
+    m_explorer->setStatusTip(tr("Browse the aliases' forms, their objects and methods"));
+    connect(m_explorer, &QAction::triggered, this, &HostWindow::explorerRequested);
+    // On the window itself, so that the shortcut holds under a form's menu bar.
+    addAction(m_explorer);
+
     m_closeForm = new QAction(tr("&Close"), this);
     m_closeForm->setStatusTip(tr("Close the active form"));
 
@@ -113,6 +121,7 @@ void HostWindow::createMenus()
     m_fileMenu = new QMenu(tr("&File"), this);
     m_fileMenu->addAction(m_openForm);
     m_fileMenu->addAction(m_openTable);
+    m_fileMenu->addAction(m_explorer);
     m_fileMenu->addAction(m_closeForm);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_findInSource);
@@ -159,13 +168,19 @@ void HostWindow::createStatusBar()
 {
     m_status = new QLabel(this);
     statusBar()->addWidget(m_status, 1);
-    auto *findInSource = new QToolButton(this);
-    findInSource->setObjectName("findInSourceButton");
-    findInSource->setDefaultAction(m_findInSource);
-    findInSource->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    findInSource->setAutoRaise(true);
-    findInSource->setText(tr("Find in Source"));
-    statusBar()->addPermanentWidget(findInSource);
+    addStatusButton(m_findInSource, "findInSourceButton", tr("Find in Source"));
+    addStatusButton(m_explorer, "explorerButton", tr("Explorer"));
+}
+
+void HostWindow::addStatusButton(QAction *action, const char *name, const QString &text)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setText(text);
+    statusBar()->addPermanentWidget(button);
 }
 
 QList<QAction *> HostWindow::hostMenuEntries() const

@@ -58,6 +58,9 @@ public:
     // Find in Source: in the File menu, the status bar and on Ctrl+Shift+F,
     // which works whatever menu bar is shown.
     QAction *findInSourceAction() const { return m_findInSource; }
+    // Ctrl+Shift+E, in the host menu and the status bar's button; it works
+    // while a form's menu bar is shown too.
+    QAction *explorerAction() const { return m_explorer; }
     QMenu *windowMenu() const { return m_windowMenu; }
     QAction *windowsAction() const { return m_windows; } // the speedbar's button of windowMenu
 
@@ -69,6 +72,7 @@ signals:
     void openFormRequested(const QString &file);
     void openTableRequested(const QString &file);
     void findInSourceRequested();
+    void explorerRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -79,6 +83,7 @@ private:
     void createActions();
     void createMenus();
     void createSpeedBar();
+    void addStatusButton(QAction *action, const char *name, const QString &text);
     void createStatusBar();
     void chooseForm();
     void chooseTable();
@@ -97,6 +102,7 @@ private:
     QAction *m_exit = nullptr;
     QAction *m_about = nullptr;
     QAction *m_findInSource = nullptr;
+    QAction *m_explorer = nullptr;
     QAction *m_windows = nullptr;
     QAction *m_cascade = nullptr;
     QAction *m_tile = nullptr;

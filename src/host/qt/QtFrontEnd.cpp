@@ -1,6 +1,7 @@
 #include "qt/QtFrontEnd.h"
 
 #include "qt/FindInSourceWindow.h"
+#include "qt/FormExplorer.h"
 #include "qt/FormMenu.h"
 #include "qt/FormSubWindow.h"
 #include "qt/FormWindow.h"
@@ -39,6 +40,7 @@ QtFrontEnd::QtFrontEnd()
     connect(m_window.get(), &HostWindow::findInSourceRequested, this, &QtFrontEnd::showFindInSource);
     connect(&m_desktop->runMonitor(), &RunMonitor::findNameRequested, this,
             &QtFrontEnd::findNameInSource);
+    connect(m_window.get(), &HostWindow::explorerRequested, this, &QtFrontEnd::openExplorer);
     connect(m_window->closeFormAction(), &QAction::triggered, this,
             [] { guarded([] { Session::instance().chooseMenu("&Close"); }); });
     connect(m_window->workspace(), &QMdiArea::subWindowActivated, this,
@@ -105,6 +107,23 @@ void QtFrontEnd::openTable(const QString &file)
         }
         m_desktop->waitTableView(view);
     });
+}
+
+FormExplorer *QtFrontEnd::explorer() const
+{
+    return m_explorer.data();
+}
+
+FormExplorer *QtFrontEnd::openExplorer()
+{
+    if (!m_explorer) {
+        m_explorer = new FormExplorer(m_window.get());
+        m_explorer->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_explorer->show();
+    m_explorer->raise();
+    m_explorer->activateWindow();
+    return m_explorer;
 }
 
 void QtFrontEnd::apply(const Change &change)

@@ -17,6 +17,7 @@ struct Change;
 namespace host::qt {
 
 class FindInSourceWindow;
+class FormExplorer;
 class FormMenu;
 class FormSubWindow;
 class FormWindow;
@@ -49,6 +50,9 @@ public:
     void findNameInSource(const QString &name);
     // nullptr until first shown.
     FindInSourceWindow *findInSourceWindow() const { return m_findInSource; }
+    // The form explorer, over the host's window; one at a time.
+    FormExplorer *openExplorer();
+    FormExplorer *explorer() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<FormMenu> m_formMenu;
     FindInSourceWindow *m_findInSource = nullptr; // a child of the host's window
     bool m_following = false;
+    QPointer<FormExplorer> m_explorer;
 };
 
 } // namespace host::qt

@@ -1,11 +1,13 @@
 #include "qt/TableViewDialog.h"
 
 #include "qt/BusyProgress.h"
+#include "qt/FormExplorer.h"
 #include "qt/MemoViewerDialog.h"
 #include "qt/MessageBoxes.h"
 #include "qt/TableRecordsModel.h"
 
 #include "host/HostError.h"
+#include "host/Tables.h"
 #include "host/frontend/DelimitedText.h"
 #include "host/frontend/TableExport.h"
 
@@ -55,6 +57,7 @@ TableViewDialog::TableViewDialog(const QString &title, QWidget *parent)
     : QDialog(parent), m_model(new TableRecordsModel(this)), m_view(new QTableView(this)),
       m_filter(new QLineEdit(this)), m_refresh(plainButton(tr("&Refresh"), this)),
       m_copy(plainButton(tr("&Copy"), this)), m_export(plainButton(tr("&Export CSV..."), this)),
+      m_explore(plainButton(tr("E&xplore"), this)),
       m_count(new QLabel(this)), m_filterDelay(new QTimer(this))
 {
     setWindowTitle(title);
@@ -71,6 +74,9 @@ TableViewDialog::TableViewDialog(const QString &title, QWidget *parent)
     connect(m_refresh, &QPushButton::clicked, this, &TableViewDialog::refresh);
     connect(m_copy, &QPushButton::clicked, this, &TableViewDialog::copySelection);
     connect(m_export, &QPushButton::clicked, this, &TableViewDialog::chooseExport);
+    connect(m_explore, &QPushButton::clicked, this, &TableViewDialog::exploreCurrentRecord);
+    m_explore->setToolTip(tr("The current record's object in the form explorer"));
+    m_explore->hide();
 
     m_view->setModel(m_model);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -102,6 +108,7 @@ TableViewDialog::TableViewDialog(const QString &title, QWidget *parent)
     tools->addWidget(m_refresh);
     tools->addWidget(m_copy);
     tools->addWidget(m_export);
+    tools->addWidget(m_explore);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_count, 1);
     bottom->addWidget(buttons);
@@ -115,6 +122,14 @@ bool TableViewDialog::open(const std::string &table)
 {
     if (!m_model->open(table))
         return false;
+    const std::vector<std::string> &fields = m_model->selection().fieldNames();
+    for (std::size_t field = 0; field < fields.size(); ++field) {
+        if (fields[field] == "TableName")
+            m_formField = int(field);
+        else if (fields[field] == "Object" || fields[field] == "ObjectName")
+            m_objectField = int(field);
+    }
+    m_explore->setVisible(m_formField >= 0 && m_objectField >= 0);
     fitColumns();
     fitWindow();
     showCount();
@@ -283,6 +298,28 @@ bool TableViewDialog::exportTo(const QString &file)
     if (!progress.wasCanceled())
         showMessageBox(this, MessageKind::HostError, tr("Export CSV").toStdString(), error);
     return false;
+}
+
+FormExplorer *TableViewDialog::exploreCurrentRecord()
+{
+    const int row = std::max(0, m_view->currentIndex().row());
+    if (m_formField < 0 || m_objectField < 0 || row >= m_model->rowCount())
+        return nullptr;
+    const QString form =
+        m_model->index(row, m_formField).data(TableRecordsModel::WholeValueRole).toString();
+    const QString object =
+        m_model->index(row, m_objectField).data(TableRecordsModel::WholeValueRole).toString();
+    // A child of this modal view, so that it takes input while the view is up.
+    auto *explorer = new FormExplorer(this);
+    explorer->setAttribute(Qt::WA_DeleteOnClose);
+    explorer->show();
+    const std::string file = resolvePath(form.toStdString());
+    if (!explorer->showObject(QString::fromStdString(file), object))
+        showMessageBox(explorer, MessageKind::Info, tr("Form Explorer").toStdString(),
+                       tr("%1 holds no object %2 (%3)")
+                           .arg(form, object, QString::fromStdString(file.empty() ? lastError() : file))
+                           .toStdString());
+    return explorer;
 }
 
 void TableViewDialog::showCell(const QModelIndex &cell)

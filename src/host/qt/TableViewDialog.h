@@ -14,6 +14,7 @@ class QTimer;
 
 namespace host::qt {
 
+class FormExplorer;
 class TableRecordsModel;
 
 // The host's table view: a window over the records of one table, read only.
@@ -38,6 +39,11 @@ public:
     QLabel *countLabel() const { return m_count; }
     QPushButton *refreshButton() const { return m_refresh; }
     QPushButton *exportButton() const { return m_export; }
+    // Shown for a catalogue of forms' source or objects (fields TableName
+    // and Object or ObjectName): the form explorer at the current record's
+    // object.
+    QPushButton *exploreButton() const { return m_explore; }
+    FormExplorer *exploreCurrentRecord();
 
     // The selected cells as tab-separated text, rows in order, as the copy
     // puts them on the clipboard.
@@ -69,6 +75,9 @@ private:
     QPushButton *m_refresh;
     QPushButton *m_copy;
     QPushButton *m_export;
+    QPushButton *m_explore;
+    int m_formField = -1;   // the catalogue's TableName, else -1
+    int m_objectField = -1; // its Object or ObjectName
     QLabel *m_count;
     QTimer *m_filterDelay;
 };

@@ -19,13 +19,11 @@
 namespace host::qt::test {
 namespace {
 
-class HelpWindowQt : public QtFormFixture {
+class HelpWindowQt : public QtMainFormFixture {
 protected:
     void SetUp() override
     {
-        QtFormFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        openMainForm();
+        QtMainFormFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         auto *help = widget<QPushButton>(m_main, "boxCatalog.btnProperties1");
         ASSERT_NE(help, nullptr);

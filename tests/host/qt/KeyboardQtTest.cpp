@@ -11,15 +11,8 @@
 namespace host::qt::test {
 namespace {
 
-class KeyboardQt : public QtFormFixture {
+class KeyboardQt : public QtMainFormFixture {
 protected:
-    void SetUp() override
-    {
-        QtFormFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        openMainForm();
-    }
-
     Form openHelpWithKey(Qt::Key key)
     {
         auto *help = widget<QPushButton>(m_main, "boxCatalog.btnProperties1");

@@ -33,15 +33,8 @@
 namespace host::qt::test {
 namespace {
 
-class MainFormQt : public QtFormFixture {
+class MainFormQt : public QtMainFormFixture {
 protected:
-    void SetUp() override
-    {
-        QtFormFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        openMainForm();
-    }
-
     QString message(const std::string &box) const
     {
         auto *field = widget<FieldView>(m_main, box + ".fldCtlgMsg");

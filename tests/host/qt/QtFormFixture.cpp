@@ -49,6 +49,13 @@ void QtFormFixture::SetUp()
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frontEnd->window()));
 }
 
+void QtMainFormFixture::SetUp()
+{
+    QtFormFixture::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    openMainForm();
+}
+
 void QtFormFixture::TearDown()
 {
     resetHost();

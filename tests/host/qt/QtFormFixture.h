@@ -52,4 +52,11 @@ protected:
     Form m_main;
 };
 
+// The fixture with the main form open, where every test of its windows
+// starts.
+class QtMainFormFixture : public QtFormFixture {
+protected:
+    void SetUp() override;
+};
+
 } // namespace host::qt::test

@@ -16,13 +16,11 @@
 namespace host::qt::test {
 namespace {
 
-class ReadOnlyFieldQt : public QtFormFixture {
+class ReadOnlyFieldQt : public QtMainFormFixture {
 protected:
     void SetUp() override
     {
-        QtFormFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        openMainForm();
+        QtMainFormFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         m_dummyKey = widget<FieldView>(m_main, "boxCatalog.Dummy_Key");
         ASSERT_NE(m_dummyKey, nullptr);

@@ -1,4 +1,5 @@
 #include "DialogAnswerer.h"
+#include "HighlightedWords.h"
 
 #include "qt/HostWindow.h"
 #include "qt/MemoViewerDialog.h"
@@ -22,9 +23,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextBrowser>
-#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -204,12 +203,7 @@ TEST_P(MemoViewer, ShowsMethodSourceWholeAndHighlighted)
         EXPECT_EQ(viewer->text()->toPlainText(), QString(methodSource).remove('\r'));
         EXPECT_TRUE(QFontInfo(viewer->text()->font()).fixedPitch());
         // "method", "var" and "then" are the language's; "pushButton" is not.
-        const QTextBlock first = viewer->text()->document()->firstBlock();
-        QStringList bold;
-        for (const QTextLayout::FormatRange &range : first.layout()->formats())
-            if (range.format.fontWeight() == QFont::Bold)
-                bold << first.text().mid(range.start, range.length);
-        EXPECT_EQ(bold, QStringList({"method", "var"}));
+        EXPECT_EQ(test::boldWordsOfFirstLine(viewer->text()->document()), QStringList({"method", "var"}));
         saveScreenshot(viewer, "memo-viewer");
         QTest::keyClick(viewer, Qt::Key_Escape);
     });

@@ -1,0 +1,106 @@
+#include "host/frontend/FormOutline.h"
+
+#include "forms/FormDocument.h"
+
+#include "host/Aliases.h"
+#include "host/Strings.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isFormFileName(const std::string &name)
+{
+    if (name.size() < 5)
+        return false;
+    const std::string extension = upper(std::string_view(name).substr(name.size() - 4));
+    return extension == ".FSL" || extension == ".FDL";
+}
+
+} // namespace
+
+std::string FormOutline::path(int index) const
+{
+    if (index <= 0)
+        return objects.empty() ? std::string() : objects.front().name;
+    std::vector<const std::string *> names;
+    for (int at = index; at > 0; at = objects[std::size_t(at)].parent)
+        names.push_back(&objects[std::size_t(at)].name);
+    std::string joined;
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        joined += (joined.empty() ? "" : ".") + **name;
+    return joined;
+}
+
+int FormOutline::find(std::string_view objectPath) const
+{
+    if (objects.empty())
+        return -1;
+    std::string wanted = upper(objectPath);
+    const std::string form = upper(objects.front().name);
+    if (wanted == form)
+        return 0;
+    if (wanted.rfind(form + ".", 0) == 0)
+        wanted.erase(0, form.size() + 1);
+    for (std::size_t index = 1; index < objects.size(); ++index)
+        if (upper(path(int(index))) == wanted)
+            return int(index);
+    return -1;
+}
+
+bool readFormOutline(const std::string &file, FormOutline &outline, std::string &error)
+{
+    const std::unique_ptr<FormDocument> document = readFormFile(file, error);
+    if (!document)
+        return false;
+    outline = FormOutline();
+    outline.file = file;
+    outline.title = document->title;
+    outline.objects.reserve(document->objectCount());
+    for (std::size_t id = 0; id < document->objectCount(); ++id) {
+        const FormObject &object = document->object(int(id));
+        OutlineObject shown;
+        shown.name = object.name;
+        shown.objectClass = object.objectClass;
+        shown.parent = object.parent;
+        shown.x = object.x;
+        shown.y = object.y;
+        shown.width = object.width;
+        shown.height = object.height;
+        shown.properties = object.properties;
+        for (const Method &method : object.methods)
+            shown.methods.emplace_back(method.name, method.source);
+        shown.children = object.children;
+        outline.objects.push_back(std::move(shown));
+    }
+    return true;
+}
+
+std::vector<AliasForms> aliasForms()
+{
+    std::vector<AliasForms> all;
+    for (const auto &[alias, directory] : AliasConfig::instance().aliases()) {
+        AliasForms forms{alias, directory, {}, {}};
+        std::error_code failure;
+        for (fs::directory_iterator entry(directory, failure), end; !failure && entry != end;
+             entry.increment(failure)) {
+            const std::string name = entry->path().filename().string();
+            std::error_code ignored;
+            if (isFormFileName(name) && !entry->is_directory(ignored))
+                forms.files.push_back(name);
+        }
+        if (failure)
+            forms.problem = directory + ": " + failure.message();
+        std::sort(forms.files.begin(), forms.files.end(),
+                  [](const std::string &a, const std::string &b) { return upper(a) < upper(b); });
+        all.push_back(std::move(forms));
+    }
+    return all;
+}
+
+} // namespace host
