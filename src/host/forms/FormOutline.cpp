@@ -1,9 +1,8 @@
 #include "host/frontend/FormOutline.h"
 
-#include "forms/FormDocument.h"
-
 #include "host/Aliases.h"
 #include "host/Strings.h"
+#include "host/frontend/FormDocument.h"
 
 #include <algorithm>
 #include <filesystem>

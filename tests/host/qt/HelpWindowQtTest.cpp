@@ -5,8 +5,7 @@
 #include "qt/FormWindow.h"
 #include "qt/TableFrameView.h"
 
-#include "forms/FormDocument.h"
-#include "runtime/Session.h"
+#include "host/frontend/Session.h"
 
 #include <QApplication>
 #include <QHeaderView>
