@@ -1,27 +1,14 @@
 #include "host/frontend/FormOutline.h"
 
+#include "tables/DirectoryFiles.h"
+
 #include "host/Aliases.h"
 #include "host/Strings.h"
 #include "host/frontend/FormDocument.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace host {
-
-namespace fs = std::filesystem;
-
-namespace {
-
-bool isFormFileName(const std::string &name)
-{
-    if (name.size() < 5)
-        return false;
-    const std::string extension = upper(std::string_view(name).substr(name.size() - 4));
-    return extension == ".FSL" || extension == ".FDL";
-}
-
-} // namespace
 
 std::string FormOutline::path(int index) const
 {
@@ -85,16 +72,12 @@ std::vector<AliasForms> aliasForms()
     std::vector<AliasForms> all;
     for (const auto &[alias, directory] : AliasConfig::instance().aliases()) {
         AliasForms forms{alias, directory, {}, {}};
-        std::error_code failure;
-        for (fs::directory_iterator entry(directory, failure), end; !failure && entry != end;
-             entry.increment(failure)) {
-            const std::string name = entry->path().filename().string();
-            std::error_code ignored;
-            if (isFormFileName(name) && !entry->is_directory(ignored))
-                forms.files.push_back(name);
+        const std::string listed = directory + "/";
+        for (const char *spec : {"*.FSL", "*.FDL"}) {
+            std::vector<std::string> files;
+            if (tables::listDirectoryFiles(listed, spec, files, forms.problem))
+                forms.files.insert(forms.files.end(), files.begin(), files.end());
         }
-        if (failure)
-            forms.problem = directory + ": " + failure.message();
         std::sort(forms.files.begin(), forms.files.end(),
                   [](const std::string &a, const std::string &b) { return upper(a) < upper(b); });
         all.push_back(std::move(forms));
