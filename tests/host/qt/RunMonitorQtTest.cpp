@@ -16,6 +16,7 @@
 #include "samplegen/SampleApp.h"
 
 #include <QCheckBox>
+#include <QToolButton>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +157,33 @@ TEST_F(RunMonitorQt, CtrlBreakStopsTheRun)
     click("boxCatalog.btnDoIt");
     EXPECT_EQ(lastAction().state, ActionState::Stopped);
     EXPECT_TRUE(checkBox("btnFrmsSrcGet")->isChecked());
+}
+
+TEST_F(RunMonitorQt, FailedFormsLeaveTheirSummaryWithDetails)
+{
+    setProgressClock({});
+    Session &session = Session::instance();
+    ASSERT_TRUE(session.chooseMenu("Modify &Properties").ok);
+    const int frame = session.document(m_main).find("boxObjPropChange.PRJ_PROP");
+    ASSERT_TRUE(session.typeRow(m_main, frame,
+                                {{"Target Form", "ALL"}, {"Target Object", "#Page1"},
+                                 {"Target Property", "Name"}, {"New Value", "x'y"}})
+                    .ok);
+    click("boxObjPropChange.btnDoIt");
+
+    const QString word = m_frontEnd->window().statusText();
+    EXPECT_TRUE(word.startsWith("40 of 40 forms refused the change: \"x'y\" is not a valid object name ("))
+        << word.toStdString();
+    ASSERT_TRUE(monitor().detailsButton()->isVisible());
+    ASSERT_EQ(monitor().details().size(), 40);
+    EXPECT_TRUE(monitor().details().front().startsWith(":APP01:")) << monitor().details().front().toStdString();
+    saveScreenshot("failures");
+    m_answerer->expect("the Details list", [](QWidget *window) {
+        EXPECT_EQ(window->windowTitle(), "Details");
+        qobject_cast<QDialog *>(window)->reject();
+    });
+    QTest::mouseClick(monitor().detailsButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_answerer->isDone());
 }
 
 } // namespace
