@@ -48,7 +48,7 @@ TEST(Program, HelpListsEverySubcommandALineEach)
     CommandFixture fixture;
     const ProgramResult help = fixture.corvane({"--help"});
     EXPECT_EQ(help.status, 0) << help.err;
-    for (const char *command : {"run", "install", "catalog", "replace-method", "rename"})
+    for (const char *command : {"run", "install", "catalog", "replace-method", "rename", "grep"})
         EXPECT_NE(help.out.find("\n  " + std::string(command) + " "), std::string::npos) << command;
     const ProgramResult version = fixture.corvane({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -58,7 +58,7 @@ TEST(Program, HelpListsEverySubcommandALineEach)
 TEST(Program, EachSubcommandHasItsHelp)
 {
     CommandFixture fixture;
-    for (const char *command : {"run", "install", "catalog", "replace-method", "rename"}) {
+    for (const char *command : {"run", "install", "catalog", "replace-method", "rename", "grep"}) {
         const ProgramResult help = fixture.corvane({command, "--help"});
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_NE(help.out.find("Usage: corvane " + std::string(command)), std::string::npos) << help.out;
