@@ -35,8 +35,8 @@ int weight(FormOutcome outcome)
 {
     switch (outcome) {
     case FormOutcome::Seen: return 0;
-    case FormOutcome::PassedOver: return 1;
-    case FormOutcome::Unchanged: return 2;
+    case FormOutcome::Unchanged: return 1;
+    case FormOutcome::PassedOver: return 2;
     case FormOutcome::Staged: return 3;
     case FormOutcome::Saved: return 4;
     case FormOutcome::Refused: return 5;

@@ -59,6 +59,8 @@ TEST_F(ActionRecordTest, RecordsEachFormOnceWithItsOutcome)
         try {
             lacking.object("btnNowhere");
         } catch (const HostError &) {
+            // The recovery's save writes back the bytes it read: still passed over.
+            raiseOnFalse(lacking.save());
         }
         lacking.close();
 
