@@ -3,6 +3,7 @@
 #include "workspace/MainForm.h"
 #include "workspace/TableNames.h"
 
+#include "host/ActionNotes.h"
 #include "host/Forms.h"
 #include "host/Tables.h"
 
@@ -109,8 +110,9 @@ bool BoxCatalog::sysItemTypeUpdate(std::string_view csItemType)
     return true;
 }
 
-// A value that does not fit its catalog field (a form specification longer
-// than TableName) raises a host error instead of being cut.
+// A form whose specification is longer than the catalogue's TableName adds
+// none of its records (nothing is cut to fit): the host notes the form and
+// why, and the pass goes on as when the catalogue cannot be edited.
 bool BoxCatalog::sysItemTypePut(std::string_view csItemType, std::string_view csTblSys,
                                 std::string_view csTblWrk, long clNum)
 {
@@ -132,6 +134,12 @@ bool BoxCatalog::sysItemTypePut(std::string_view csItemType, std::string_view cs
                            formSpec);
         tcWrk.close();
         return false;
+    }
+    if (!tcSys.fits("TableName", formSpec)) {
+        host::noteFormNotCatalogued(formSpec, host::lastError());
+        tcSys.close();
+        tcWrk.close();
+        return true;
     }
     if (!tcSys.edit()) {
         m_main.msgCanceled("Couldn't edit table " + std::string(csTblSys));

@@ -153,36 +153,36 @@ TEST_F(ItemCatalogRecords, GettingAgainStartsAfreshAndPassesOverUnloadableForms)
     EXPECT_EQ(sourceRows(*this), expectedSource(left));
 }
 
-// ":APP01:" and a file name of 60 characters make a specification of 71,
-// longer than TableName (A64): the record cannot be stored, and the host's
-// error says so instead of a record cut short or lost in silence.
-TEST_F(ItemCatalogRecords, SpecificationLongerThanTableNameShowsTheHostError)
+// ":APP01:" and a file name of 60 characters make a specification of 67,
+// longer than TableName (A64): none of that form's records is stored (none
+// is cut short), no box is shown, the action's record says why, and every
+// other form is catalogued.
+TEST_F(ItemCatalogRecords, SpecificationLongerThanTableNameLeavesOnlyThatFormOut)
 {
     generate(smallApp());
     const samplegen::SampleAlias &app01 = m_app.aliases[0];
     const std::string longName = std::string(56, 'L') + ".FSL";
     fs::copy_file(app01.directory + "/" + app01.forms[0], app01.directory + "/" + longName);
+    const std::string tooLong = "the value has 67 characters, the field holds at most 64";
     runScript(catalogueForms + "check btnFrmsSrcGet\n"
                                "press boxCatalog.btnDoIt\n"
-                               "expect dialog error \"Host Error\" \"${PROJECT_DIR}/SYS$CODE.DB: "
-                               "field \\\"TableName\\\" (A64): the value has 67 characters, the field "
-                               "holds at most 64\"\n"
-                               "expect checked btnFrmsSrcGet\n"
-                               "expect value boxCatalog.fldCtlgMsg \"Getting Source\"\n");
+                               "expect no-dialog\n"
+                               "expect unchecked btnFrmsSrcGet\n"
+                               "expect value boxCatalog.fldCtlgMsg \"Finished processing this run.\"\n"
+                               "expect records :PROJECT:SYS$CODE ${METHODS}\n" // the copy adds none
+                               "expect failures \"1 of " + std::to_string(forms().size() + 1) +
+                               " forms not catalogued: " + tooLong + "\" \":" +
+                               app01.name + ":" + longName + ": not catalogued: ${PROJECT_DIR}/SYS$CODE.DB: "
+                               "field \\\"TableName\\\" (A64): " + tooLong + "\"\n");
 
-    // The forms before it in the forms list are catalogued, none of its
-    // records is stored, and the pass has stopped there.
-    std::set<std::string> before;
-    for (const auto &record : records("SYS$FRMS")) {
-        if (record.at("TableName") == longName)
-            break;
-        before.insert(record.at("DBName") + record.at("TableName"));
-    }
-    ASSERT_FALSE(before.empty());
+    std::set<std::string> listed;
+    for (const auto &record : records("SYS$FRMS"))
+        if (record.at("TableName") != longName)
+            listed.insert(record.at("DBName") + record.at("TableName"));
     std::set<std::string> catalogued;
     for (const auto &record : records("SYS$CODE"))
         catalogued.insert(record.at("TableName"));
-    EXPECT_EQ(catalogued, before);
+    EXPECT_EQ(catalogued, listed);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "RtlSignature.h"
 
+#include "host/ActionNotes.h"
 #include "host/Desktop.h"
 #include "host/Listings.h"
 #include "host/Strings.h"
@@ -75,6 +76,9 @@ std::string unlistedClass(std::string_view name)
 const std::vector<RtlMethod> &rtlMethods()
 {
     static const std::vector<RtlMethod> methods = {
+        // host/ActionNotes.h
+        CORVANE_RTL_PROCEDURE(Actions, noteFormNotCatalogued),
+
         // host/Aliases.h
         CORVANE_RTL_PROCEDURE(Aliases, getAliasPath),
         CORVANE_RTL_PROCEDURE(Aliases, enumAliasNames),
@@ -216,6 +220,7 @@ const std::vector<RtlMethod> &rtlMethods()
         CORVANE_RTL_MEMBER(TCursor, setFieldValue),
         CORVANE_RTL_MEMBER(TCursor, fieldNames),
         CORVANE_RTL_MEMBER(TCursor, fieldType),
+        CORVANE_RTL_MEMBER(TCursor, fits),
         CORVANE_RTL_MEMBER(FieldDef, name),
         CORVANE_RTL_MEMBER(FieldDef, type),
         CORVANE_RTL_MEMBER(TableCreate, with),

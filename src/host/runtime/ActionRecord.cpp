@@ -45,11 +45,14 @@ int weight(FormOutcome outcome)
     return 0;
 }
 
+// A form is known by its file; by the name the system gave it where one of
+// the two has no file.
 FormRecord &entryFor(std::string_view form, std::string_view path)
 {
     std::vector<FormRecord> &forms = actions().current.forms;
     auto it = std::find_if(forms.begin(), forms.end(), [&](const FormRecord &record) {
-        return (!path.empty() && record.path == path) || (record.path.empty() && record.form == form);
+        return (!path.empty() && record.path == path) ||
+               ((record.path.empty() || path.empty()) && record.form == form);
     });
     if (it != forms.end()) {
         if (it->path.empty())
@@ -108,6 +111,7 @@ std::string notDone(FormOutcome outcome, FormStep step)
     case FormStep::List: return "not listed";
     case FormStep::Change: return "not changed";
     case FormStep::Save: return "not saved";
+    case FormStep::Catalogue: return "not catalogued";
     }
     return "not saved";
 }

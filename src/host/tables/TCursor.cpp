@@ -545,21 +545,35 @@ std::string TCursor::fieldValue(std::string_view field) const
     return (impl.isNew || impl.dirty) ? impl.changes[*index] : impl.current->values[*index];
 }
 
-void TCursor::setFieldValue(std::string_view field, std::string_view value)
+namespace {
+
+std::size_t namedField(const TCursor::Impl &impl, std::string_view field)
 {
-    Impl &impl = openImpl(m_impl);
     auto index = impl.schema().fieldIndex(field);
     if (!index)
         throw HostError(impl.file->path() + ": no field \"" + std::string(field) + "\"");
+    return *index;
+}
+
+std::string doesNotFit(const TCursor::Impl &impl, const tables::Field &field, const std::string &why)
+{
+    return impl.file->path() + ": field \"" + field.name + "\" (" + field.type.notation() + "): " + why;
+}
+
+} // namespace
+
+void TCursor::setFieldValue(std::string_view field, std::string_view value)
+{
+    Impl &impl = openImpl(m_impl);
+    const std::size_t index = namedField(impl, field);
+    const tables::Field &target = impl.schema().fields[index];
     if (!impl.editing)
-        throw HostError(impl.file->path() + ": field \"" + impl.schema().fields[*index].name +
+        throw HostError(impl.file->path() + ": field \"" + target.name +
                         "\" cannot be changed outside edit mode");
-    const tables::Field &target = impl.schema().fields[*index];
     std::string why;
     auto normalized = target.type.normalize(value, &why);
     if (!normalized)
-        throw HostError(impl.file->path() + ": field \"" + target.name + "\" (" +
-                        target.type.notation() + "): " + why);
+        throw HostError(doesNotFit(impl, target, why));
     raising(impl, [&] {
         impl.syncShown();
         return 0;
@@ -571,7 +585,7 @@ void TCursor::setFieldValue(std::string_view field, std::string_view value)
     } else if (!impl.isNew && !impl.dirty) {
         impl.changes = impl.current->values;
     }
-    impl.changes[*index] = std::move(*normalized);
+    impl.changes[index] = std::move(*normalized);
     impl.dirty = true;
 }
 
@@ -586,11 +600,19 @@ std::vector<std::string> TCursor::fieldNames() const
 
 std::string TCursor::fieldType(std::string_view field) const
 {
-    Impl &impl = openImpl(m_impl);
-    auto index = impl.schema().fieldIndex(field);
-    if (!index)
-        throw HostError(impl.file->path() + ": no field \"" + std::string(field) + "\"");
-    return impl.schema().fields[*index].type.notation();
+    const Impl &impl = openImpl(m_impl);
+    return impl.schema().fields[namedField(impl, field)].type.notation();
+}
+
+bool TCursor::fits(std::string_view field, std::string_view value) const
+{
+    const Impl &impl = openImpl(m_impl);
+    const tables::Field &target = impl.schema().fields[namedField(impl, field)];
+    std::string scratch, why;
+    if (target.type.canonical(value, scratch, &why))
+        return true;
+    setLastError(doesNotFit(impl, target, why));
+    return false;
 }
 
 } // namespace host

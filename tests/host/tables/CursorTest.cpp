@@ -61,6 +61,27 @@ TEST_F(Cursor, FieldNamesMatchWithoutRegardToCase)
     EXPECT_THROW(cursor.fieldType("Nothing"), host::HostError);
 }
 
+// Whether a value fits is asked without writing it, in the characters a
+// write counts, with the reason a write would give.
+TEST_F(Cursor, FitsAnswersWhetherAWriteWouldTakeTheValue)
+{
+    makeTable(":WORK:TYPED", {{"Name", "A8"}, {"Amount", "N"}, {"Note", "M4"}}, {});
+    TCursor cursor;
+    ASSERT_TRUE(cursor.open(":WORK:TYPED")) << host::lastError();
+    EXPECT_TRUE(cursor.fits("Name", "12345678"));
+    EXPECT_TRUE(cursor.fits("NAME", "ÄÖÜäöüßé")) << "eight characters in sixteen bytes";
+    EXPECT_TRUE(cursor.fits("Name", ""));
+    EXPECT_TRUE(cursor.fits("Amount", "2.5"));
+    EXPECT_TRUE(cursor.fits("Note", std::string(10000, 'x')));
+    EXPECT_FALSE(cursor.fits("Name", "123456789"));
+    EXPECT_EQ(host::lastError(), path("TYPED.DB") + ": field \"Name\" (A8): the value has 9 characters, "
+                                 "the field holds at most 8");
+    EXPECT_FALSE(cursor.fits("Amount", "two"));
+    EXPECT_FALSE(cursor.isEdit());
+    EXPECT_EQ(cursor.nRecords(), 0);
+    EXPECT_THROW(cursor.fits("Nothing", "x"), host::HostError);
+}
+
 TEST_F(Cursor, NextRecordWalksToTheEndAndStopsThere)
 {
     TCursor cursor;

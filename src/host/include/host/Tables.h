@@ -79,6 +79,10 @@ public:
     // The field's type in host notation ("A64"); raises a host error for a
     // field the table does not have.
     std::string fieldType(std::string_view field) const;
+    // Whether a write of the value into the field would take it; false with
+    // the reason a write would raise in lastError(). Raises a host error
+    // for a field the table does not have.
+    bool fits(std::string_view field, std::string_view value) const;
 
     class Impl;
 

@@ -24,7 +24,7 @@ enum class ActionState {
 };
 
 // What the host did with a form when the outcome was recorded.
-enum class FormStep { Load, List, Change, Save };
+enum class FormStep { Load, List, Change, Save, Catalogue };
 
 enum class FormOutcome {
     Seen,       // loaded, nothing else recorded of it
