@@ -1,5 +1,10 @@
 #include "CatalogFixture.h"
+#include "OtherWriter.h"
 #include "ProgramRun.h"
+
+#include "tables/TableFileCache.h"
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -35,9 +40,31 @@ protected:
         }
     }
 
+    // The generated application catalogued down to its forms, in this
+    // process, with every alias in m_aliases for the program's runs.
+    void catalogueForms(const samplegen::SampleOptions &options, const std::string &more = {})
+    {
+        generate(options);
+        runScript("open :PROJECT:CORV&APP\n"
+                  "check btnAliasesGet\n"
+                  "check btnFormsGet\n" +
+                  more +
+                  "press boxCatalog.btnDoIt\n"
+                  "expect no-dialog\n");
+        // Nothing of this process's stays open on the project's tables.
+        host::tables::TableFileCache::instance().releaseIdle();
+        m_aliases["PROJECT"] = m_project;
+        for (const samplegen::SampleAlias &alias : m_app.aliases)
+            m_aliases[alias.name] = alias.directory;
+    }
+
     std::map<std::string, std::string> m_aliases;
     std::vector<samplegen::SampleForm> m_written;
 };
+
+const std::string getSource = "open :PROJECT:CORV&APP\n"
+                              "check btnFrmsSrcGet\n"
+                              "press boxCatalog.btnDoIt\n";
 
 const std::string getEverything = "open :PROJECT:CORV&APP\n"
                                   "check btnAliasesGet\n"
@@ -93,6 +120,68 @@ TEST_F(CatalogProgram, FormNameLongerThanTheCatalogueFieldLeavesOnlyThatFormOut)
             catalogued.insert(record.at("TableName"));
         EXPECT_EQ(catalogued, (std::set<std::string>{":APP2:ALPHA.FSL", ":APP2:ZULU.FSL"})) << table;
     }
+}
+
+// Two Getting Source runs at once on one project: one writes while the
+// other waits for it (or, when the wait runs out, stops with the reason);
+// the catalogue holds every method once under its own form either way.
+TEST_F(CatalogProgram, TwoGettingSourceRunsAtOnceDoNotMixRecords)
+{
+    samplegen::SampleOptions options = smallApp();
+    options.forms = 120;
+    options.longMethodEvery = 0;
+    catalogueForms(options);
+
+    ProgramRun first(m_dir + "/first.script", getSource, m_aliases);
+    ProgramRun second(m_dir + "/second.script", getSource, m_aliases);
+    ASSERT_TRUE(first.started() && second.started());
+    const std::string firstPid = std::to_string(first.pid()), secondPid = std::to_string(second.pid());
+    first.wait();
+    second.wait();
+
+    // A run that was kept out says so: the system's stop box, and the
+    // host's reason naming the other run.
+    const std::pair<const ProgramRun *, std::string> runs[] = {{&first, secondPid}, {&second, firstPid}};
+    for (const auto &[run, other] : runs) {
+        const std::string transcript = run->transcript();
+        if (transcript.empty())
+            continue;
+        EXPECT_TRUE(inOrder(transcript, {"dialog stop \"Getting Source Canceled\"",
+                                         "failures \"" + m_project + ": in use by process " + other + "\""}))
+            << transcript;
+    }
+    EXPECT_FALSE(!first.transcript().empty() && !second.transcript().empty()) << "one of them writes";
+    EXPECT_EQ(sourceRows(*this), expectedSource(forms()));
+    EXPECT_FALSE(fs::exists(projectFile("WRK$CODE.DB")));
+    EXPECT_FALSE(fs::exists(projectFile(".corvane-write.lock")));
+}
+
+// While another process writes in the project, a run waits for it and then
+// fails as the host call fails for any other reason: the system's own stop
+// box, and the host's reason in the record and the transcript. The
+// catalogue is left as it was.
+TEST_F(CatalogProgram, ProjectInUseByAnotherProcessStopsTheRunWithTheReason)
+{
+    catalogueForms(smallApp(), "check btnFrmsSrcGet\n");
+    const auto before = sourceRows(*this);
+    ASSERT_FALSE(before.empty());
+    const std::string pid = std::to_string(::getpid());
+    const std::string inUse = m_project + ": in use by process " + pid;
+    {
+        const testing::OtherWriter other(m_project, pid);
+        ProgramRun run(m_dir + "/kept-out.script",
+                       getSource +
+                           "expect dialog stop \"Getting Source Canceled\" \"Couldn't empty table :PROJECT:SYS$CODE\"\n"
+                           "expect no-dialog\n"
+                           "expect checked btnFrmsSrcGet\n"
+                           "expect failures \"" + inUse + "\" \"host: " + inUse + "\"\n",
+                       m_aliases);
+        ASSERT_TRUE(run.started());
+        EXPECT_EQ(run.wait(), 0) << run.errors() << run.transcript();
+        EXPECT_TRUE(inOrder(run.transcript(), {"dialog stop", "failures \"" + inUse + "\""})) << run.transcript();
+    }
+    EXPECT_EQ(sourceRows(*this), before);
+    EXPECT_FALSE(fs::exists(projectFile(".corvane-write.lock")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/FailureNote.h"
 #include "core/Stop.h"
+#include "tables/WriteLocks.h"
 
 #include <algorithm>
 #include <map>
@@ -248,6 +249,7 @@ ActionScope::ActionScope(std::string origin)
     state.current.origin = std::move(origin);
     state.current.started = std::chrono::system_clock::now();
     state.running = true;
+    tables::WriteLocks::instance().beginAction();
 }
 
 ActionScope::~ActionScope()
@@ -255,6 +257,10 @@ ActionScope::~ActionScope()
     Actions &state = actions();
     if (--state.depth > 0)
         return;
+    // The tables' write locks go with the action; a write that another
+    // process's lock refused is one of its problems.
+    for (const std::string &refusal : tables::WriteLocks::instance().endAction())
+        recordProblem(refusal);
     state.running = false;
     clearStopRequest();
     if (state.current.state == ActionState::Running)

@@ -2,7 +2,7 @@
 
 #include "runtime/ActionScope.h"
 
-#include "tables/TableFileCache.h"
+#include "tables/UserWait.h"
 
 #include "host/Dialogs.h"
 
@@ -10,7 +10,7 @@ namespace host {
 
 std::string showMessage(MessageKind kind, std::string_view caption, std::string_view text)
 {
-    tables::TableFileCache::instance().endReadSnapshots();
+    tables::beforeWaitingForUser();
     std::string answer = desktop().message(kind, caption, text);
     recordBox(kind, caption, text, answer);
     if (kind == MessageKind::Stop)

@@ -7,10 +7,9 @@
 
 namespace host {
 
-// Every message box of the host goes through here: the read snapshots of
-// the tables end before the desktop waits for a person, so that a table
-// read after the box shows what others wrote meanwhile, and no snapshot
-// keeps other programs' changes from being checkpointed while nobody works.
+// Every message box of the host goes through here, so that the host lets go
+// of its read snapshots and write locks before the desktop waits for a
+// person (tables::beforeWaitingForUser).
 std::string showMessage(MessageKind kind, std::string_view caption, std::string_view text);
 
 } // namespace host

@@ -1,6 +1,6 @@
 #include "host/Array.h"
 
-#include "tables/TableFileCache.h"
+#include "tables/UserWait.h"
 
 #include "host/Desktop.h"
 
@@ -8,7 +8,7 @@ namespace host {
 
 void viewArray(std::string_view title, const std::vector<std::string> &values)
 {
-    tables::TableFileCache::instance().endReadSnapshots();
+    tables::beforeWaitingForUser();
     desktop().arrayView(title, values);
 }
 

@@ -1,6 +1,7 @@
 #include "tables/FilePaths.h"
 
 #include "core/TemporaryFiles.h"
+#include "tables/WriteLocks.h"
 
 #include "host/Aliases.h"
 #include "host/HostError.h"
@@ -42,6 +43,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
         if (lower(a[i]) != lower(b[i]))
             return false;
     return true;
+}
+
+std::string directoryOf(const std::string &path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
 std::string reasonAt(const std::string &path, const std::string &reason)
@@ -136,7 +143,7 @@ bool matchesFileSpec(std::string_view name, std::string_view spec)
 
 bool isLeftoverFile(std::string_view name)
 {
-    if (temporaryFileMaker(name))
+    if (temporaryFileMaker(name) || name == WriteLocks::fileName)
         return true;
     for (std::string_view side : {"-wal", "-shm", "-journal"})
         if (endsWithIgnoringCase(name, side))

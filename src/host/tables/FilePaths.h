@@ -24,9 +24,9 @@ std::optional<std::string> findFileIgnoringCase(const std::string &path);
 bool matchesFileSpec(std::string_view name, std::string_view spec);
 
 // Files that listings pass over: SQLite's own files beside a table
-// (NAME.DB-wal, -shm, -journal) and what an interrupted atomic save or copy
+// (NAME.DB-wal, -shm, -journal), what an interrupted atomic save or copy
 // leaves behind (NAME.FSL.corvane-PID-XXXXXX, and NAME.FSL.XXXXXX of older
-// versions).
+// versions) and the directory's write lock (WriteLocks).
 bool isLeftoverFile(std::string_view name);
 
 // The host's work tables (WRK$NAME.DB, any letter case): scratch tables that
@@ -39,6 +39,9 @@ bool isScratchTable(std::string_view path);
 // The reason with the file it concerns in front ("/p/T.DB: damaged"),
 // unless it names the file already.
 std::string reasonAt(const std::string &path, const std::string &reason);
+
+// The directory of a file's path ("." for a bare name).
+std::string directoryOf(const std::string &path);
 
 // ASCII letter case only; other bytes (UTF-8 included) compare as they are.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);

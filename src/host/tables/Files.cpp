@@ -4,6 +4,7 @@
 #include "tables/Sqlite.h"
 #include "tables/TableFile.h"
 #include "tables/TableFileCache.h"
+#include "tables/WriteLocks.h"
 
 #include "core/FailureNote.h"
 #include "core/FileReplacement.h"
@@ -90,6 +91,9 @@ bool copyTable(std::string_view from, std::string_view to)
     auto toPath = fromPath ? tables::tableFilePath(to) : std::nullopt;
     if (!fromPath || !toPath)
         return false;
+    const auto hold = tables::WriteLocks::instance().holdForCall(*toPath);
+    if (!hold)
+        return false;
     auto source = tables::TableFile::open(*fromPath);
     if (!source)
         return false;
@@ -125,6 +129,9 @@ bool FileSystem::deleteFile(std::string_view file)
 {
     auto path = tables::filePath(file);
     if (!path)
+        return false;
+    const auto hold = tables::WriteLocks::instance().holdForCall(*path);
+    if (!hold)
         return false;
     auto found = tables::findFileIgnoringCase(*path);
     if (!found) {

@@ -2,6 +2,7 @@
 
 #include "tables/FilePaths.h"
 #include "tables/TableWriter.h"
+#include "tables/WriteLocks.h"
 
 #include "core/FailureNote.h"
 
@@ -29,6 +30,9 @@ bool TableCreate::endCreate()
 {
     auto path = tables::tableFilePath(m_table);
     if (!path)
+        return false;
+    const auto hold = tables::WriteLocks::instance().holdForCall(*path);
+    if (!hold)
         return false;
     // An empty file holds nothing to lose (a creation that was cut short
     // leaves one), so it is taken over; anything else is kept.

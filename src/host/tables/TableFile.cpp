@@ -249,15 +249,23 @@ void TableFile::beginWrite()
 {
     endRead();
     endWalks();
+    WriteLocks::Hold hold = WriteLocks::instance().holdFor(m_path);
     control(SqlBegin);
     m_inTransaction = true;
+    m_writeHold = std::move(hold);
     try {
         noticeOtherWrites();
     } catch (const SqlError &) {
-        m_inTransaction = false;
+        const WriteLocks::Hold hold = endTransaction();
         sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+WriteLocks::Hold TableFile::endTransaction()
+{
+    m_inTransaction = false;
+    return std::move(m_writeHold);
 }
 
 void TableFile::refresh(bool force)
@@ -673,7 +681,7 @@ void TableFile::endEdit()
         return;
     if (--m_editDepth > 0)
         return;
-    m_inTransaction = false;
+    const WriteLocks::Hold hold = endTransaction();
     std::string aborted = std::exchange(m_abortReason, std::string());
     if (!aborted.empty() || sqlite3_get_autocommit(db())) {
         invalidate();
@@ -723,7 +731,7 @@ TableFile::WriteScope::WriteScope(TableFile &file) : m_file(file)
 void TableFile::WriteScope::commit()
 {
     if (m_outer) {
-        m_file.m_inTransaction = false;
+        const WriteLocks::Hold hold = m_file.endTransaction();
         m_done = true;
         m_file.endWalks();
         try {
@@ -747,7 +755,7 @@ TableFile::WriteScope::~WriteScope()
     sqlite3 *db = m_file.db();
     m_file.endWalks();
     if (m_outer) {
-        m_file.m_inTransaction = false;
+        const WriteLocks::Hold hold = m_file.endTransaction();
         if (!sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     } else if (sqlite3_get_autocommit(db)) {

@@ -3,6 +3,7 @@
 #include "tables/Sqlite.h"
 #include "tables/TableSchema.h"
 #include "tables/WalCheckpoints.h"
+#include "tables/WriteLocks.h"
 
 #include <sys/types.h>
 
@@ -203,7 +204,11 @@ private:
     void control(Sql which);
     void ensureRead();
     void endRead();
+    // Begins a write transaction, taking the directory's write lock first.
     void beginWrite();
+    // Marks the write transaction ended; the hold answered keeps the write
+    // lock until the caller drops it, after its commit or rollback.
+    [[nodiscard]] WriteLocks::Hold endTransaction();
 
     std::string m_path;
     dev_t m_device = 0;
@@ -237,6 +242,7 @@ private:
 
     int m_editDepth = 0;
     bool m_inTransaction = false;
+    WriteLocks::Hold m_writeHold; // while m_inTransaction
     std::string m_abortReason;
 };
 

@@ -1,6 +1,7 @@
 #include "tables/TableFileCache.h"
 
 #include "tables/FilePaths.h"
+#include "tables/WriteLocks.h"
 
 #include "host/HostError.h"
 
@@ -135,8 +136,26 @@ bool TableFileCache::keyOf(const std::string &path, std::string &key, struct sta
     return true;
 }
 
+// A table another process is making is no table until its creation
+// commits: a read that finds a file that is not (yet) a table waits while
+// another process holds the directory's write lock, and looks again.
 std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Refresh refresh,
                                                 const struct stat *known)
+{
+    bool unfinished = false;
+    auto file = openOnce(requested, refresh, known, unfinished);
+    if (file || !unfinished)
+        return file;
+    const std::string reason = lastError();
+    std::string stillWriting;
+    if (WriteLocks::instance().waitForOtherWriter(requested, stillWriting))
+        return openOnce(requested, refresh, nullptr, unfinished);
+    setLastError(stillWriting.empty() ? reason : reason + " (" + stillWriting + ")");
+    return nullptr;
+}
+
+std::shared_ptr<TableFile> TableFileCache::openOnce(const std::string &requested, Refresh refresh,
+                                                    const struct stat *known, bool &unfinished)
 {
     struct stat info {};
     std::string path;
@@ -159,6 +178,7 @@ std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Re
         return nullptr;
     }
     if (info.st_size == 0) {
+        unfinished = true;
         setLastError(shown + ": not a table file (the file is empty)");
         m_lastOpenFoundNoTable = true;
         return nullptr;
@@ -171,8 +191,10 @@ std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Re
     }
     if (entry == m_entries.end()) {
         auto file = openFile(path);
-        if (!file)
+        if (!file) {
+            unfinished = true;
             return nullptr;
+        }
         file->m_device = info.st_dev;
         file->m_inode = info.st_ino;
         entry = m_entries.emplace(path, Entry{std::move(file), 0}).first;
@@ -253,6 +275,9 @@ std::shared_ptr<TableFile> TableFileCache::openFile(const std::string &path)
 
 std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
 {
+    const auto hold = WriteLocks::instance().holdForCall(path);
+    if (!hold)
+        return nullptr;
     std::string key = canonicalPath(path);
     if (isInUse(key)) {
         setLastError(path + ": the table is in use");

@@ -43,9 +43,8 @@ public:
     bool isInUse(const std::string &path, const struct stat *known = nullptr) const;
     // Closes every connection nobody uses.
     void releaseIdle();
-    // Ends every shared read snapshot (see TableFile). Called before the
-    // host waits for a person, so that a snapshot never outlives a step of
-    // work and keeps other programs' WAL from being checkpointed.
+    // Ends every shared read snapshot (see TableFile), so that a snapshot
+    // never outlives a step of work (see beforeWaitingForUser).
     void endReadSnapshots();
 
 private:
@@ -61,6 +60,10 @@ private:
     // cannot be stat'ed.
     bool keyOf(const std::string &path, std::string &key, struct stat &info,
                const struct stat *known = nullptr) const;
+    // open without the wait; `unfinished` when the file is there but not
+    // (yet) a table.
+    std::shared_ptr<TableFile> openOnce(const std::string &requested, Refresh refresh,
+                                        const struct stat *known, bool &unfinished);
     std::shared_ptr<TableFile> openFile(const std::string &path);
     static std::shared_ptr<TableFile> openChecked(const std::string &path, const std::string &name,
                                                   int flags, bool readOnly);

@@ -2,7 +2,7 @@
 
 #include "tables/FilePaths.h"
 #include "tables/TableFile.h"
-#include "tables/TableFileCache.h"
+#include "tables/UserWait.h"
 
 #include "host/Desktop.h"
 #include "host/HostError.h"
@@ -47,7 +47,7 @@ bool TableView::wait()
         setLastError("the table view is not open");
         return false;
     }
-    tables::TableFileCache::instance().endReadSnapshots();
+    tables::beforeWaitingForUser();
     desktop().waitTableView(m_state->id);
     m_state->id = -1;
     return true;

@@ -46,6 +46,10 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
     auto path = tableFilePath(table);
     if (!path)
         return false;
+    auto hold = WriteLocks::instance().holdForCall(*path);
+    if (!hold)
+        return false;
+    m_hold = std::move(*hold);
     std::string why;
     auto schema = TableSchema::fromDefinition(fields, key, &why);
     if (!schema) {
@@ -230,22 +234,24 @@ bool TableWriter::commit()
         abandon();
         return false;
     }
-    m_file->m_inTransaction = false;
+    const WriteLocks::Hold committed = m_file->endTransaction();
     m_file->invalidate();
     m_file.reset();
     m_created = false;
+    m_hold = WriteLocks::Hold();
     return true;
 }
 
 void TableWriter::abandon()
 {
+    const WriteLocks::Hold begun = std::move(m_hold); // let go when all is undone
     if (!m_file)
         return;
     sqlite3 *db = m_file->db();
     m_file->endWalks();
+    const WriteLocks::Hold hold = m_file->endTransaction();
     if (!sqlite3_get_autocommit(db))
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    m_file->m_inTransaction = false;
     if (m_created) {
         m_file.reset();
         TableFileCache::instance().release(m_path);

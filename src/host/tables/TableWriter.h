@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tables/TableSchema.h"
+#include "tables/WriteLocks.h"
 
 #include "host/Tables.h"
 
@@ -58,6 +59,7 @@ private:
     void layOut(TableSchema &schema);
     void abandon();
 
+    WriteLocks::Hold m_hold; // from begin until commit or abandon
     std::shared_ptr<TableFile> m_file;
     std::string m_path;
     bool m_created = false;
