@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 
 namespace corvane::test {
@@ -58,6 +59,23 @@ protected:
             m_aliases[alias.name] = alias.directory;
     }
 
+    // The corvane program running the script (written to NAME.script) on
+    // its headless desktop, with the transcript in NAME.transcript and its
+    // standard error in NAME.errors.
+    std::unique_ptr<testing::ProgramRun> runProgram(const std::string &name, const std::string &script)
+    {
+        writeBytes(m_dir + "/" + name + ".script", script);
+        std::vector<std::string> args = {"--script", m_dir + "/" + name + ".script"};
+        for (const auto &[alias, directory] : m_aliases) {
+            args.push_back("--alias");
+            args.push_back(alias + "=" + directory);
+        }
+        return std::make_unique<testing::ProgramRun>(CORVANE_PROGRAM, args, m_dir + "/" + name + ".transcript",
+                                                     m_dir + "/" + name + ".errors");
+    }
+    std::string transcript(const std::string &name) const { return fileBytes(m_dir + "/" + name + ".transcript"); }
+    std::string errors(const std::string &name) const { return fileBytes(m_dir + "/" + name + ".errors"); }
+
     std::map<std::string, std::string> m_aliases;
     std::vector<samplegen::SampleForm> m_written;
 };
@@ -91,7 +109,7 @@ TEST_F(CatalogProgram, FormNameLongerThanTheCatalogueFieldLeavesOnlyThatFormOut)
         }
     }
     const std::string tooLong = "the value has 66 characters, the field holds at most 64";
-    ProgramRun run(m_dir + "/long-name.script",
+    const auto run = runProgram("long-name",
                    getEverything +
                        "expect no-dialog\n"
                        "expect unchecked btnFrmsSrcGet\n"
@@ -104,15 +122,14 @@ TEST_F(CatalogProgram, FormNameLongerThanTheCatalogueFieldLeavesOnlyThatFormOut)
                        "expect no-file project/WRK$UIOS.DB\n"
                        "expect failures \"1 of 3 forms not catalogued: " + tooLong + "\" \"" + longForm +
                        ": not catalogued: " + m_project + "/SYS$UIOS.DB: field \\\"TableName\\\" (A64): " +
-                       tooLong + "\"\n",
-                   m_aliases);
-    ASSERT_TRUE(run.started());
-    EXPECT_EQ(run.wait(), 0) << "every expectation held\n" << run.errors() << run.transcript();
-    EXPECT_EQ(run.errors(), "");
-    EXPECT_TRUE(inOrder(run.transcript(), {"failures \"1 of 3 forms not catalogued: " + tooLong + "\"\n",
+                       tooLong + "\"\n");
+    ASSERT_TRUE(run->started());
+    EXPECT_EQ(run->wait(), 0) << "every expectation held\n" << errors("long-name") << transcript("long-name");
+    EXPECT_EQ(errors("long-name"), "");
+    EXPECT_TRUE(inOrder(transcript("long-name"), {"failures \"1 of 3 forms not catalogued: " + tooLong + "\"\n",
                                            "failure \"" + longForm + ": not catalogued: "}))
-        << run.transcript();
-    EXPECT_EQ(run.transcript().find("dialog"), std::string::npos) << run.transcript();
+        << transcript("long-name");
+    EXPECT_EQ(transcript("long-name").find("dialog"), std::string::npos) << transcript("long-name");
 
     for (const std::string table : {"SYS$CODE", "SYS$UIOS"}) {
         std::set<std::string> catalogued;
@@ -132,25 +149,25 @@ TEST_F(CatalogProgram, TwoGettingSourceRunsAtOnceDoNotMixRecords)
     options.longMethodEvery = 0;
     catalogueForms(options);
 
-    ProgramRun first(m_dir + "/first.script", getSource, m_aliases);
-    ProgramRun second(m_dir + "/second.script", getSource, m_aliases);
-    ASSERT_TRUE(first.started() && second.started());
-    const std::string firstPid = std::to_string(first.pid()), secondPid = std::to_string(second.pid());
-    first.wait();
-    second.wait();
+    const auto first = runProgram("first", getSource);
+    const auto second = runProgram("second", getSource);
+    ASSERT_TRUE(first->started() && second->started());
+    const std::string firstPid = std::to_string(first->pid()), secondPid = std::to_string(second->pid());
+    first->wait();
+    second->wait();
 
     // A run that was kept out says so: the system's stop box, and the
     // host's reason naming the other run.
-    const std::pair<const ProgramRun *, std::string> runs[] = {{&first, secondPid}, {&second, firstPid}};
+    const std::pair<std::string, std::string> runs[] = {{"first", secondPid}, {"second", firstPid}};
     for (const auto &[run, other] : runs) {
-        const std::string transcript = run->transcript();
-        if (transcript.empty())
+        const std::string shown = transcript(run);
+        if (shown.empty())
             continue;
-        EXPECT_TRUE(inOrder(transcript, {"dialog stop \"Getting Source Canceled\"",
-                                         "failures \"" + m_project + ": in use by process " + other + "\""}))
-            << transcript;
+        EXPECT_TRUE(inOrder(shown, {"dialog stop \"Getting Source Canceled\"", "failures \"",
+                                         m_project + ": in use by process " + other + "\"\n"}))
+            << shown;
     }
-    EXPECT_FALSE(!first.transcript().empty() && !second.transcript().empty()) << "one of them writes";
+    EXPECT_FALSE(!transcript("first").empty() && !transcript("second").empty()) << "one of them writes";
     EXPECT_EQ(sourceRows(*this), expectedSource(forms()));
     EXPECT_FALSE(fs::exists(projectFile("WRK$CODE.DB")));
     EXPECT_FALSE(fs::exists(projectFile(".corvane-write.lock")));
@@ -169,16 +186,17 @@ TEST_F(CatalogProgram, ProjectInUseByAnotherProcessStopsTheRunWithTheReason)
     const std::string inUse = m_project + ": in use by process " + pid;
     {
         const testing::OtherWriter other(m_project, pid);
-        ProgramRun run(m_dir + "/kept-out.script",
+        const auto run = runProgram("kept-out",
                        getSource +
                            "expect dialog stop \"Getting Source Canceled\" \"Couldn't empty table :PROJECT:SYS$CODE\"\n"
                            "expect no-dialog\n"
                            "expect checked btnFrmsSrcGet\n"
-                           "expect failures \"" + inUse + "\" \"host: " + inUse + "\"\n",
-                       m_aliases);
-        ASSERT_TRUE(run.started());
-        EXPECT_EQ(run.wait(), 0) << run.errors() << run.transcript();
-        EXPECT_TRUE(inOrder(run.transcript(), {"dialog stop", "failures \"" + inUse + "\""})) << run.transcript();
+                           "expect failures \"" + m_project + "/SYS$CODE.DB: " + inUse + "\" \"host: " +
+                           m_project + "/SYS$CODE.DB: " + inUse + "\"\n");
+        ASSERT_TRUE(run->started());
+        EXPECT_EQ(run->wait(), 0) << errors("kept-out") << transcript("kept-out");
+        EXPECT_TRUE(inOrder(transcript("kept-out"), {"dialog stop", "failures \"", inUse + "\"\n"}))
+            << transcript("kept-out");
     }
     EXPECT_EQ(sourceRows(*this), before);
     EXPECT_FALSE(fs::exists(projectFile(".corvane-write.lock")));

@@ -2,6 +2,7 @@
 
 #include "fixture/PageFixture.h"
 #include "fixture/SmallApp.h"
+#include "ProgramRun.h"
 
 #include "host/HostError.h"
 #include "host/Tables.h"
@@ -9,19 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
-#include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-
-extern char **environ;
 
 namespace corvane::test {
 
@@ -62,47 +57,25 @@ void restore(const Files &files)
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// The corvane program running the script on its headless desktop.
-class Program {
+// The corvane program running the script on its headless desktop; its
+// transcript is of no interest here.
+class Program : public testing::ProgramRun {
 public:
     Program(const std::string &script, const std::vector<std::string> &aliasOptions)
+        : ProgramRun(CORVANE_PROGRAM, arguments(script, aliasOptions), "/dev/null")
     {
-        std::vector<std::string> args = {CORVANE_PROGRAM, "--script", script};
-        for (const std::string &alias : aliasOptions) {
-            args.push_back("--alias");
-            args.push_back(alias);
-        }
-        std::vector<char *> argv;
-        for (std::string &arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        // Its transcript is of no interest here.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&m_pid, CORVANE_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Program()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            wait();
-        }
-    }
-    bool started() const { return m_pid > 0; }
-    void killNow() { kill(m_pid, SIGKILL); }
-    int wait()
-    {
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return status;
     }
 
 private:
-    pid_t m_pid = -1;
+    static std::vector<std::string> arguments(const std::string &script, const std::vector<std::string> &aliases)
+    {
+        std::vector<std::string> args = {"--script", script};
+        for (const std::string &alias : aliases) {
+            args.push_back("--alias");
+            args.push_back(alias);
+        }
+        return args;
+    }
 };
 
 class KilledRunLeavesFormsWhole : public ::testing::TestWithParam<KilledRun> {};
@@ -140,8 +113,7 @@ TEST_P(KilledRunLeavesFormsWhole, AtRandomMoments)
     {
         Program whole(scriptFile, aliases);
         ASSERT_TRUE(whole.started());
-        const int status = whole.wait();
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the whole run failed";
+        ASSERT_EQ(whole.wait(), 0) << "the whole run failed";
     }
     const auto duration = std::chrono::steady_clock::now() - started;
     const Files after = formFiles(appDirectory);

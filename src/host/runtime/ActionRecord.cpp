@@ -103,6 +103,14 @@ std::string commonCause(const std::vector<const FormRecord *> &records)
     return sameReason && !namesAFile ? reason : sameCause ? cause : "see Details";
 }
 
+bool givesReason(const ActionRecord &record, const std::string &reason)
+{
+    auto gives = [&](const std::string &text) { return text.find(reason) != std::string::npos; };
+    return std::any_of(record.problems.begin(), record.problems.end(), gives) ||
+           std::any_of(record.forms.begin(), record.forms.end(),
+                       [&](const FormRecord &form) { return gives(form.reason); });
+}
+
 std::string notDone(FormOutcome outcome, FormStep step)
 {
     if (outcome == FormOutcome::Refused)
@@ -258,9 +266,11 @@ ActionScope::~ActionScope()
     if (--state.depth > 0)
         return;
     // The tables' write locks go with the action; a write that another
-    // process's lock refused is one of its problems.
+    // process's lock refused is one of its problems, unless a failure
+    // recorded already gives that reason.
     for (const std::string &refusal : tables::WriteLocks::instance().endAction())
-        recordProblem(refusal);
+        if (!givesReason(state.current, refusal))
+            recordProblem(refusal);
     state.running = false;
     clearStopRequest();
     if (state.current.state == ActionState::Running)

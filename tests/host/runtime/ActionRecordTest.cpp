@@ -3,6 +3,9 @@
 #include "host/frontend/Session.h"
 
 #include "core/Stop.h"
+#include "tables/WriteLocks.h"
+
+#include "OtherWriter.h"
 
 #include "host/Dialogs.h"
 #include "host/HostError.h"
@@ -146,6 +149,36 @@ TEST_F(ActionRecordTest, StopGivesUpTheRecordBeingEditedAndItsTransaction)
     items.setFieldValue("Name", "later");
     EXPECT_TRUE(items.endEdit()) << lastError();
     EXPECT_EQ(items.nRecords(), 1);
+}
+
+// A write that another process's lock keeps out is one of the action's
+// problems, with that process named, also when the system shows nothing;
+// the lock the action took is let go at its end, and at a box before it.
+TEST_F(ActionRecordTest, WriteKeptOutByAnotherProcessIsAProblemOfTheAction)
+{
+    ASSERT_TRUE(create(m_dir + "/ITEMS").with("Name", "A10").endCreate()) << lastError();
+    tables::WriteLocks::instance().setWait(std::chrono::milliseconds(100));
+    bool heldWhileWriting = false, heldAtTheBox = true;
+    const Form form = openWith([&](Event &) {
+        TCursor items;
+        raiseOnFalse(items.open(m_dir + "/ITEMS"));
+        {
+            const corvane::testing::OtherWriter other(m_dir, "4242");
+            EXPECT_FALSE(items.empty());
+            EXPECT_FALSE(items.edit());
+        }
+        EXPECT_TRUE(items.empty()) << lastError();
+        heldWhileWriting = tables::WriteLocks::instance().holds(m_dir);
+        msgInfo("Problem", "Something to say.");
+        heldAtTheBox = tables::WriteLocks::instance().holds(m_dir);
+    });
+    press(form);
+    tables::WriteLocks::instance().setWait(tables::WriteLocks::kWait);
+    EXPECT_TRUE(heldWhileWriting);
+    EXPECT_FALSE(heldAtTheBox);
+    EXPECT_FALSE(tables::WriteLocks::instance().holds(m_dir));
+    EXPECT_EQ(lastAction().problems, (std::vector<std::string>{m_dir + ": in use by process 4242"}));
+    EXPECT_EQ(lastAction().failureSummary(), m_dir + ": in use by process 4242");
 }
 
 TEST_F(ActionRecordTest, BoxesAndDeclinedQuestionsAreRecorded)
