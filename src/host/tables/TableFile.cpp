@@ -1,6 +1,7 @@
 #include "tables/TableFile.h"
 
 #include "tables/RecordSql.h"
+#include "tables/TableSql.h"
 #include "tables/TableFileCache.h"
 
 #include "host/HostError.h"
@@ -14,24 +15,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kReadWindow(50);
 
-std::string placeholders(std::size_t from, std::size_t count)
-{
-    std::string sql;
-    for (std::size_t i = 0; i < count; ++i)
-        sql += (i ? ", ?" : "?") + std::to_string(from + i);
-    return sql;
-}
 
-bool sameLayout(const TableSchema &a, const TableSchema &b)
-{
-    if (a.keyCount != b.keyCount || a.fields.size() != b.fields.size())
-        return false;
-    for (std::size_t i = 0; i < a.fields.size(); ++i)
-        if (a.fields[i].name != b.fields[i].name ||
-            a.fields[i].type.notation() != b.fields[i].type.notation())
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -68,71 +52,16 @@ void TableFile::checkUsable() const
         throw SqlError(SQLITE_CORRUPT, m_path + ": " + m_broken);
 }
 
-std::string TableFile::sqlFor(Sql which) const
-{
-    const TableSchema &s = m_schema;
-    const std::size_t n = s.fields.size(), k = s.keyCount;
-    const bool keyed = s.isKeyed();
-    const std::string records = kRecordsTable;
-    const std::string keyColumns = joinQuoted(s, 0, k, ", ");
-    const std::string columns = recordColumns(s);
-    const std::string orderBy = tableOrder(s);
-    const std::string orderByDesc = keyed ? joinQuoted(s, 0, k, ", ", " DESC") : "rowid DESC";
-    // Keyset steps: the record after (or before) the given one in table order,
-    // found through the key's index, so a step costs the same at any place.
-    const std::string position = keyed ? "(" + keyColumns + ")" : "rowid";
-    const std::string keyValues = keyed ? "(" + placeholders(1, k) + ")" : "?1";
-    switch (which) {
-    case SqlFetch:
-        return "SELECT " + columns + " FROM " + records + " WHERE " + position + " = " + keyValues;
-    case SqlFirst: return "SELECT " + columns + " FROM " + records + " ORDER BY " + orderBy + " LIMIT 1";
-    case SqlNext:
-        return "SELECT " + columns + " FROM " + records + " WHERE " + position + " > " + keyValues +
-               " ORDER BY " + orderBy + " LIMIT 1";
-    case SqlWalk:
-        return "SELECT " + columns + " FROM " + records + " WHERE " + position + " > " + keyValues +
-               " ORDER BY " + orderBy;
-    case SqlPrevious:
-        return "SELECT " + columns + " FROM " + records + " WHERE " + position + " < " + keyValues +
-               " ORDER BY " + orderByDesc + " LIMIT 1";
-    case SqlInsert:
-    case SqlReplace:
-        return std::string(which == SqlReplace ? "INSERT OR REPLACE" : "INSERT") + " INTO " + records +
-               "(" + joinQuoted(s, 0, n, ", ") + ") VALUES(" + placeholders(1, n) + ")";
-    case SqlUpdate:
-        return "UPDATE " + records + " SET " + joinQuoted(s, 0, n, ", ", " = ?") + " WHERE " + position +
-               " = " + (keyed ? "(" + placeholders(n + 1, k) + ")" : "?" + std::to_string(n + 1));
-    case SqlDelete: return "DELETE FROM " + records + " WHERE " + position + " = " + keyValues;
-    case SqlDeleteAll: return "DELETE FROM " + records;
-    case SqlKeyExists:
-        return "SELECT 1 FROM " + records + " WHERE " + position + " = " + keyValues;
-    case SqlCount: return "SELECT count(*) FROM " + records;
-    case SqlOrder:
-        return "SELECT " + orderBy + " FROM " + records + " ORDER BY " + orderBy;
-    case SqlNumberOf:
-        return "SELECT count(*) FROM " + records + " WHERE " + position + " < " + keyValues;
-    case SqlDataVersion: return "PRAGMA data_version";
-    case SqlBegin: return "BEGIN IMMEDIATE";
-    case SqlBeginRead: return "BEGIN DEFERRED";
-    case SqlCommit: return "COMMIT";
-    case SqlRollback: return "ROLLBACK";
-    case SqlSavepoint: return "SAVEPOINT host_write";
-    case SqlRelease: return "RELEASE host_write";
-    case SqlRollbackTo: return "ROLLBACK TO host_write";
-    case SqlCount_: break;
-    }
-    return {};
-}
 
-Statement &TableFile::statement(Sql which)
+Statement &TableFile::statement(TableSql which)
 {
-    Statement &statement = m_statements[which];
+    Statement &statement = m_statements[std::size_t(which)];
     if (!statement)
-        statement = Statement(db(), sqlFor(which));
+        statement = Statement(db(), tableSql(which, m_schema));
     return statement;
 }
 
-void TableFile::control(Sql which)
+void TableFile::control(TableSql which)
 {
     Statement::Use use(statement(which));
     use.run();
@@ -196,7 +125,7 @@ TableSchema TableFile::readSchema()
 
 std::int64_t TableFile::dataVersion()
 {
-    Statement::Use use(statement(SqlDataVersion));
+    Statement::Use use(statement(TableSql::DataVersion));
     use.step();
     return use.columnInt(0);
 }
@@ -207,7 +136,8 @@ void TableFile::installSchema(TableSchema schema)
     for (WalkSlot &slot : m_walks)
         slot.statement = Statement();
     m_locateStatements.clear();
-    for (int i = SqlFetch; i < SqlDataVersion; ++i)
+    // The statements that name the layout's columns; the others stay.
+    for (std::size_t i = std::size_t(TableSql::Fetch); i < std::size_t(TableSql::DataVersion); ++i)
         m_statements[i] = Statement();
     m_schema = std::move(schema);
     m_broken.clear();
@@ -227,7 +157,7 @@ void TableFile::ensureRead()
 {
     if (m_inTransaction || m_reading)
         return;
-    control(SqlBeginRead);
+    control(TableSql::BeginRead);
     m_reading = true;
     m_readSince = std::chrono::steady_clock::now();
 }
@@ -240,7 +170,7 @@ void TableFile::endRead()
     m_reading = false;
     if (sqlite3_get_autocommit(db()))
         return;
-    Statement &commit = statement(SqlCommit);
+    Statement &commit = statement(TableSql::Commit);
     sqlite3_step(commit.get());
     sqlite3_reset(commit.get());
 }
@@ -250,7 +180,7 @@ void TableFile::beginWrite()
     endRead();
     endWalks();
     WriteLocks::Hold hold = WriteLocks::instance().holdFor(m_path);
-    control(SqlBegin);
+    control(TableSql::Begin);
     m_inTransaction = true;
     m_writeHold = std::move(hold);
     try {
@@ -310,7 +240,7 @@ long TableFile::count()
     checkUsable();
     ensureRead();
     if (!m_count) {
-        Statement::Use use(statement(SqlCount));
+        Statement::Use use(statement(TableSql::Count));
         use.step();
         m_count = long(use.columnInt(0));
     }
@@ -325,7 +255,7 @@ void TableFile::buildOrder()
     m_marks.clear();
     long records = 0;
     {
-        Statement::Use use(statement(SqlOrder));
+        Statement::Use use(statement(TableSql::Order));
         sqlite3_stmt *rows = use.get();
         while (use.step()) {
             if (!m_schema.isKeyed()) {
@@ -373,7 +303,7 @@ long TableFile::numberOf(const Record &record)
     }
     if (!keyExists(record.values))
         return 0;
-    Statement::Use use(statement(SqlNumberOf));
+    Statement::Use use(statement(TableSql::NumberOf));
     bindKey(use.get(), record.values, 1);
     use.step();
     return long(use.columnInt(0)) + 1;
@@ -424,7 +354,7 @@ std::optional<TableFile::Record> TableFile::fetch(const Record &which)
 {
     checkUsable();
     ensureRead();
-    Statement::Use use(statement(SqlFetch));
+    Statement::Use use(statement(TableSql::Fetch));
     bindIdentity(use.get(), which, 1);
     if (!use.step())
         return std::nullopt;
@@ -435,7 +365,7 @@ std::optional<TableFile::Record> TableFile::first()
 {
     checkUsable();
     ensureRead();
-    Statement::Use use(statement(SqlFirst));
+    Statement::Use use(statement(TableSql::First));
     if (!use.step())
         return std::nullopt;
     return readRecord(use.get());
@@ -445,7 +375,7 @@ std::optional<TableFile::Record> TableFile::next(const Record &after)
 {
     checkUsable();
     ensureRead();
-    Statement::Use use(statement(SqlNext));
+    Statement::Use use(statement(TableSql::Next));
     bindIdentity(use.get(), after, 1);
     if (!use.step())
         return std::nullopt;
@@ -456,7 +386,7 @@ std::optional<TableFile::Record> TableFile::previous(const Record &before)
 {
     checkUsable();
     ensureRead();
-    Statement::Use use(statement(SqlPrevious));
+    Statement::Use use(statement(TableSql::Previous));
     bindIdentity(use.get(), before, 1);
     if (!use.step())
         return std::nullopt;
@@ -507,7 +437,7 @@ std::optional<TableFile::Record> TableFile::next(const Record &after, Walk &walk
     WalkSlot &slot = walkSlot(walk);
     if (!slot.active || slot.dataStamp != m_dataStamp || !sameRecord(slot.last, after)) {
         if (!slot.statement)
-            slot.statement = Statement(db(), sqlFor(SqlWalk));
+            slot.statement = Statement(db(), tableSql(TableSql::Walk, m_schema));
         sqlite3_stmt *statement = slot.statement.get();
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
@@ -574,7 +504,7 @@ void TableFile::requireTransaction()
 
 bool TableFile::keyExists(const std::vector<std::string> &values)
 {
-    Statement::Use use(statement(SqlKeyExists));
+    Statement::Use use(statement(TableSql::KeyExists));
     bindKey(use.get(), values, 1);
     return use.step();
 }
@@ -587,7 +517,7 @@ std::int64_t TableFile::insert(const std::vector<std::string> &values, bool *rep
     // undone by SQLite on its own; the transaction goes on.
     bool taken = false;
     try {
-        Statement::Use use(statement(SqlInsert));
+        Statement::Use use(statement(TableSql::Insert));
         bindValues(use.get(), values, 1);
         use.run();
     } catch (const SqlError &error) {
@@ -597,7 +527,7 @@ std::int64_t TableFile::insert(const std::vector<std::string> &values, bool *rep
     }
     ++m_dataStamp;
     if (taken) {
-        Statement::Use use(statement(SqlUpdate));
+        Statement::Use use(statement(TableSql::Update));
         bindValues(use.get(), values, 1);
         bindKey(use.get(), values, int(m_schema.fields.size()) + 1);
         use.run();
@@ -625,7 +555,7 @@ void TableFile::update(const Record &stored, const std::vector<std::string> &val
         remove(Record{0, values});
     }
     {
-        Statement::Use use(statement(SqlUpdate));
+        Statement::Use use(statement(TableSql::Update));
         bindValues(use.get(), values, 1);
         bindIdentity(use.get(), stored, int(m_schema.fields.size()) + 1);
         use.run();
@@ -643,7 +573,7 @@ void TableFile::remove(const Record &which)
 {
     requireTransaction();
     {
-        Statement::Use use(statement(SqlDelete));
+        Statement::Use use(statement(TableSql::Delete));
         bindIdentity(use.get(), which, 1);
         use.run();
     }
@@ -656,7 +586,7 @@ void TableFile::remove(const Record &which)
 void TableFile::removeAll()
 {
     requireTransaction();
-    Statement::Use use(statement(SqlDeleteAll));
+    Statement::Use use(statement(TableSql::DeleteAll));
     use.run();
     m_count = 0;
     ++m_dataStamp;
@@ -690,7 +620,7 @@ void TableFile::endEdit()
     }
     endWalks();
     try {
-        control(SqlCommit);
+        control(TableSql::Commit);
     } catch (const SqlError &) {
         if (!sqlite3_get_autocommit(db()))
             sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -724,7 +654,7 @@ TableFile::WriteScope::WriteScope(TableFile &file) : m_file(file)
         m_outer = true;
     } else {
         m_file.requireTransaction();
-        m_file.control(SqlSavepoint);
+        m_file.control(TableSql::Savepoint);
     }
 }
 
@@ -735,7 +665,7 @@ void TableFile::WriteScope::commit()
         m_done = true;
         m_file.endWalks();
         try {
-            m_file.control(SqlCommit);
+            m_file.control(TableSql::Commit);
         } catch (const SqlError &) {
             if (!sqlite3_get_autocommit(m_file.db()))
                 sqlite3_exec(m_file.db(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -743,7 +673,7 @@ void TableFile::WriteScope::commit()
             throw;
         }
     } else {
-        m_file.control(SqlRelease);
+        m_file.control(TableSql::Release);
         m_done = true;
     }
 }

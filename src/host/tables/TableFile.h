@@ -2,6 +2,7 @@
 
 #include "tables/Sqlite.h"
 #include "tables/TableSchema.h"
+#include "tables/TableSql.h"
 #include "tables/WalCheckpoints.h"
 #include "tables/WriteLocks.h"
 
@@ -158,12 +159,6 @@ private:
     friend class TableFileCache;
     friend class TableWriter;
 
-    enum Sql {
-        SqlFetch, SqlFirst, SqlNext, SqlWalk, SqlPrevious, SqlInsert, SqlReplace, SqlUpdate, SqlDelete,
-        SqlDeleteAll, SqlKeyExists, SqlCount, SqlOrder, SqlNumberOf, SqlDataVersion,
-        SqlBegin, SqlBeginRead, SqlCommit, SqlRollback, SqlSavepoint, SqlRelease, SqlRollbackTo,
-        SqlCount_
-    };
 
     TableFile(std::string path, Connection connection, bool readOnly);
     void loadSchema();
@@ -175,8 +170,7 @@ private:
     // again. Runs as the first read of a snapshot or of a write transaction.
     void noticeOtherWrites();
     void installSchema(TableSchema schema);
-    Statement &statement(Sql which);
-    std::string sqlFor(Sql which) const;
+    Statement &statement(TableSql which);
     void bindValues(sqlite3_stmt *statement, const std::vector<std::string> &values, int first);
     void bindKey(sqlite3_stmt *statement, const std::vector<std::string> &values, int first);
     // Binds the key of a keyed table's record, the rowid of another's.
@@ -201,7 +195,7 @@ private:
     void endWalks();
     void requireTransaction();
     void invalidate();
-    void control(Sql which);
+    void control(TableSql which);
     void ensureRead();
     void endRead();
     // Begins a write transaction, taking the directory's write lock first.
@@ -218,7 +212,7 @@ private:
     bool m_readOnly;
     TableSchema m_schema;
     std::string m_broken;
-    std::array<Statement, SqlCount_> m_statements;
+    std::array<Statement, std::size_t(TableSql::Count_)> m_statements;
     std::map<std::size_t, Statement> m_locateStatements;
     std::vector<WalkSlot> m_walks;
 

@@ -99,4 +99,15 @@ std::string TableSchema::recordsTableSql() const
     return sql;
 }
 
+bool sameLayout(const TableSchema &a, const TableSchema &b)
+{
+    if (a.keyCount != b.keyCount || a.fields.size() != b.fields.size())
+        return false;
+    for (std::size_t i = 0; i < a.fields.size(); ++i)
+        if (a.fields[i].name != b.fields[i].name ||
+            a.fields[i].type.notation() != b.fields[i].type.notation())
+            return false;
+    return true;
+}
+
 } // namespace host::tables

@@ -65,4 +65,7 @@ struct TableSchema {
     std::string recordsTableSql() const;
 };
 
+// Whether two layouts have the same fields, types and key, in order.
+bool sameLayout(const TableSchema &a, const TableSchema &b);
+
 } // namespace host::tables

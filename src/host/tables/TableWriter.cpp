@@ -16,22 +16,6 @@
 
 namespace host::tables {
 
-namespace {
-
-bool sameLayout(const TableSchema &a, const TableSchema &b)
-{
-    if (a.keyCount != b.keyCount || a.fields.size() != b.fields.size())
-        return false;
-    for (std::size_t i = 0; i < a.fields.size(); ++i) {
-        if (a.fields[i].name != b.fields[i].name ||
-            a.fields[i].type.notation() != b.fields[i].type.notation())
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 TableWriter::TableWriter() = default;
 
 TableWriter::~TableWriter()
@@ -111,7 +95,7 @@ TableWriter::Outcome TableWriter::beginOver(TableSchema &schema, const struct st
         if (sameLayout(stored, schema)) {
             if (!sameLayout(m_file->schema(), stored))
                 m_file->installSchema(std::move(stored));
-            m_file->control(TableFile::SqlDeleteAll);
+            m_file->control(TableSql::DeleteAll);
             m_file->invalidate();
             return Outcome::Begun;
         }
@@ -196,8 +180,8 @@ bool TableWriter::addRow(const std::vector<std::string> &values)
     try {
         // Values are checked and bound where they are; only a value whose
         // canonical form differs (a number, a logical) is held in scratch.
-        Statement::Use use(m_file->statement(schema.isKeyed() ? TableFile::SqlReplace
-                                                              : TableFile::SqlInsert));
+        Statement::Use use(m_file->statement(schema.isKeyed() ? TableSql::Replace
+                                                              : TableSql::Insert));
         for (std::size_t i = 0; i < values.size(); ++i) {
             const Field &field = schema.fields[i];
             std::string why;
@@ -228,7 +212,7 @@ bool TableWriter::commit()
     }
     try {
         m_file->endWalks();
-        m_file->control(TableFile::SqlCommit);
+        m_file->control(TableSql::Commit);
     } catch (const SqlError &error) {
         setLastError(reasonAt(m_path, error.what()));
         abandon();
