@@ -47,9 +47,7 @@ std::optional<std::string> databaseDirectory(std::string_view database)
         }
         return directory;
     }
-    std::string directory(database);
-    if (directory.empty())
-        directory = ".";
+    std::string directory = database.empty() ? std::string(".") : std::string(database);
     if (directory.back() != '/')
         directory += '/';
     return directory;

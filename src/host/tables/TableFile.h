@@ -155,9 +155,28 @@ public:
         bool m_done = false;
     };
 
+    // --- A rewrite of the whole table in one transaction (TableWriter) ---
+    // Each raises SqlError. beginRewrite opens the write transaction (the
+    // directory's write lock first) and answers the layout the file holds.
+    TableSchema beginRewrite();
+    // Keeps the layout `stored` (the one beginRewrite answered): only the
+    // records go, and the prepared statements stay.
+    void emptyForRewrite(TableSchema stored);
+    // Marks a new file as a host table: its version and its field list.
+    void markAsHostTable();
+    // Lays the table out anew: the old records table goes (unless the file
+    // is new), the new one and its field list are written.
+    void layOut(TableSchema schema, bool replacing);
+    // The statement that adds one record of the layout (a keyed table's
+    // record replaces the one with its key).
+    Statement &rowInsert();
+    void commitRewrite();
+    // Rolls back and reads the layout again; a file whose layout cannot be
+    // read any more is marked unusable.
+    void abandonRewrite() noexcept;
+
 private:
     friend class TableFileCache;
-    friend class TableWriter;
 
 
     TableFile(std::string path, Connection connection, bool readOnly);

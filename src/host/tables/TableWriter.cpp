@@ -40,17 +40,9 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
         setLastError(*path + ": " + why);
         return false;
     }
-    // The file's status is read once and handed on: a listing is written
-    // anew for every form of a catalog pass.
-    struct stat info {};
-    bool present = ::stat(path->c_str(), &info) == 0;
-    m_path = *path;
-    if (!present) {
-        m_path = findFileIgnoringCase(*path).value_or(*path);
-        present = m_path != *path && ::stat(m_path.c_str(), &info) == 0;
-    }
     m_spoiled = false;
-    if (!present || info.st_size == 0)
+    struct stat info {};
+    if (!findFile(*path, info))
         return beginNew(*schema);
     if (TableFileCache::instance().isInUse(m_path, &info)) {
         setLastError(m_path + ": the table is in use");
@@ -59,9 +51,27 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
     const Outcome rewritten = beginOver(*schema, info);
     if (rewritten != Outcome::Unusable)
         return rewritten == Outcome::Begun;
-    // A scratch table is replaced whatever is in its place: damaged, another
-    // program's file, or what a killed run left. Any other table is left as
-    // it is.
+    return replaceUnusable(*schema);
+}
+
+// The file's status is read once and handed on: a listing is written anew
+// for every form of a catalog pass.
+bool TableWriter::findFile(const std::string &path, struct stat &info)
+{
+    bool present = ::stat(path.c_str(), &info) == 0;
+    m_path = path;
+    if (!present) {
+        m_path = findFileIgnoringCase(path).value_or(path);
+        present = m_path != path && ::stat(m_path.c_str(), &info) == 0;
+    }
+    return present && info.st_size > 0;
+}
+
+// A scratch table is replaced whatever is in its place: damaged, another
+// program's file, or what a killed run left. Any other table is left as it
+// is.
+bool TableWriter::replaceUnusable(TableSchema &schema)
+{
     if (!isScratchTable(m_path))
         return false;
     const std::string reason = lastError();
@@ -71,7 +81,7 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
         return false;
     }
     removeSideFiles(m_path);
-    return beginNew(*schema);
+    return beginNew(schema);
 }
 
 TableWriter::Outcome TableWriter::beginOver(TableSchema &schema, const struct stat &info)
@@ -87,22 +97,13 @@ TableWriter::Outcome TableWriter::beginOver(TableSchema &schema, const struct st
             m_file.reset();
             return Outcome::Refused;
         }
-        m_file->beginWrite();
         // A listing written again over its own last output keeps the
         // layout: only the records go, and the prepared statements stay.
-        // beginWrite() has read the layout again if another program wrote.
-        TableSchema stored = m_file->isUsable() ? m_file->schema() : m_file->readSchema();
-        if (sameLayout(stored, schema)) {
-            if (!sameLayout(m_file->schema(), stored))
-                m_file->installSchema(std::move(stored));
-            m_file->control(TableSql::DeleteAll);
-            m_file->invalidate();
-            return Outcome::Begun;
-        }
-        // Statements on the old records table must go before it does.
-        m_file->installSchema(TableSchema());
-        m_file->m_connection.exec("DROP TABLE corvane_records; DELETE FROM corvane_fields");
-        layOut(schema);
+        TableSchema stored = m_file->beginRewrite();
+        if (sameLayout(stored, schema))
+            m_file->emptyForRewrite(std::move(stored));
+        else
+            m_file->layOut(std::move(schema), true);
         return Outcome::Begun;
     } catch (const SqlError &error) {
         setLastError(reasonAt(m_path, error.what()));
@@ -120,39 +121,15 @@ bool TableWriter::beginNew(TableSchema &schema)
         if (!m_file)
             return false;
         m_created = true;
-        m_file->beginWrite();
-        m_file->m_connection.exec("PRAGMA application_id=" + std::to_string(kApplicationId) +
-                                  "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                                  "; " + TableSchema::fieldsTableSql());
-        layOut(schema);
+        m_file->beginRewrite();
+        m_file->markAsHostTable();
+        m_file->layOut(std::move(schema), false);
         return true;
     } catch (const SqlError &error) {
         setLastError(reasonAt(m_path, error.what()));
         abandon();
         return false;
     }
-}
-
-void TableWriter::layOut(TableSchema &schema)
-{
-    {
-        m_file->m_connection.exec(schema.recordsTableSql());
-        Statement insert(m_file->db(), "INSERT INTO corvane_fields VALUES(?1, ?2, ?3, ?4)");
-        for (std::size_t i = 0; i < schema.fields.size(); ++i) {
-            Statement::Use use(insert);
-            use.bindInt(1, std::int64_t(i) + 1);
-            // Texts are bound without a copy: the notation must outlive run().
-            const std::string notation = schema.fields[i].type.notation();
-            use.bindText(2, schema.fields[i].name);
-            use.bindText(3, notation);
-            if (i < schema.keyCount)
-                use.bindInt(4, std::int64_t(i) + 1);
-            else
-                use.bindNull(4);
-            use.run();
-        }
-    }
-    m_file->installSchema(std::move(schema));
 }
 
 bool TableWriter::addRow(const std::vector<std::string> &values)
@@ -180,8 +157,7 @@ bool TableWriter::addRow(const std::vector<std::string> &values)
     try {
         // Values are checked and bound where they are; only a value whose
         // canonical form differs (a number, a logical) is held in scratch.
-        Statement::Use use(m_file->statement(schema.isKeyed() ? TableSql::Replace
-                                                              : TableSql::Insert));
+        Statement::Use use(m_file->rowInsert());
         for (std::size_t i = 0; i < values.size(); ++i) {
             const Field &field = schema.fields[i];
             std::string why;
@@ -211,15 +187,12 @@ bool TableWriter::commit()
         return false;
     }
     try {
-        m_file->endWalks();
-        m_file->control(TableSql::Commit);
+        m_file->commitRewrite();
     } catch (const SqlError &error) {
         setLastError(reasonAt(m_path, error.what()));
         abandon();
         return false;
     }
-    const WriteLocks::Hold committed = m_file->endTransaction();
-    m_file->invalidate();
     m_file.reset();
     m_created = false;
     m_hold = WriteLocks::Hold();
@@ -231,25 +204,14 @@ void TableWriter::abandon()
     const WriteLocks::Hold begun = std::move(m_hold); // let go when all is undone
     if (!m_file)
         return;
-    sqlite3 *db = m_file->db();
-    m_file->endWalks();
-    const WriteLocks::Hold hold = m_file->endTransaction();
-    if (!sqlite3_get_autocommit(db))
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_file->abandonRewrite();
+    m_file.reset();
     if (m_created) {
-        m_file.reset();
         TableFileCache::instance().release(m_path);
         ::unlink(m_path.c_str());
         removeSideFiles(m_path);
         m_created = false;
-        return;
     }
-    try {
-        m_file->loadSchema();
-    } catch (const SqlError &error) {
-        m_file->m_broken = error.what();
-    }
-    m_file.reset();
 }
 
 bool writeTable(std::string_view table, const std::vector<FieldDef> &fields,

@@ -54,9 +54,10 @@ private:
     enum class Outcome { Begun, Unusable, Refused };
     Outcome beginOver(TableSchema &schema, const struct stat &info);
     bool beginNew(TableSchema &schema);
-    // Creates the records table and writes the field list, in the open
-    // transaction; raises SqlError.
-    void layOut(TableSchema &schema);
+    // Sets m_path to the table's file (in any letter case); true when it
+    // holds anything, with its status in `info`.
+    bool findFile(const std::string &path, struct stat &info);
+    bool replaceUnusable(TableSchema &schema);
     void abandon();
 
     WriteLocks::Hold m_hold; // from begin until commit or abandon
