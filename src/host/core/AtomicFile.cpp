@@ -17,7 +17,6 @@ std::string systemError(std::string_view what, const std::string &file)
     return std::string(what) + " " + file + ": " + std::strerror(errno);
 }
 
-// The file a save replaces: the target of a symbolic link, else the path.
 std::string replacedFile(const std::string &path)
 {
     struct stat status {};
@@ -62,47 +61,83 @@ bool writeAll(int fd, std::string_view bytes)
 
 } // namespace
 
-bool replaceFileAtomically(const std::string &path, std::string_view bytes, std::string &error)
+AtomicReplacement::AtomicReplacement(const std::string &path) : m_target(replacedFile(path)) {}
+
+AtomicReplacement::~AtomicReplacement()
 {
-    const std::string target = replacedFile(path);
-    std::string temporary = target + ".XXXXXX";
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = systemError("cannot create a temporary file beside", target);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_temporary.empty() && !m_committed)
+        ::unlink(m_temporary.c_str());
+}
+
+bool AtomicReplacement::fail(std::string reason, std::string &error)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.empty())
+        ::unlink(m_temporary.c_str());
+    m_temporary.clear();
+    error = std::move(reason);
+    return false;
+}
+
+bool AtomicReplacement::write(std::string_view bytes, std::string &error)
+{
+    std::string temporary = m_target + ".XXXXXX";
+    m_fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        error = systemError("cannot create a temporary file beside", m_target);
         return false;
     }
-    auto fail = [&](std::string reason) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temporary.c_str());
-        error = std::move(reason);
-        return false;
-    };
-
+    m_temporary = std::move(temporary);
     struct stat status {};
-    const mode_t mode = ::stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : modeForNewFile();
-    if (::fchmod(fd, mode) != 0)
-        return fail(systemError("cannot set the permissions of", temporary));
-    if (!writeAll(fd, bytes))
-        return fail(systemError("cannot write", temporary));
-    if (::fsync(fd) != 0)
-        return fail(systemError("cannot flush", temporary));
-    const int closed = ::close(fd);
-    fd = -1;
+    const mode_t mode =
+        ::stat(m_target.c_str(), &status) == 0 ? (status.st_mode & 07777) : modeForNewFile();
+    if (::fchmod(m_fd, mode) != 0)
+        return fail(systemError("cannot set the permissions of", m_temporary), error);
+    if (!writeAll(m_fd, bytes))
+        return fail(systemError("cannot write", m_temporary), error);
+    return true;
+}
+
+bool AtomicReplacement::sync(std::string &error)
+{
+    if (::fsync(m_fd) != 0)
+        return fail(systemError("cannot flush", m_temporary), error);
+    struct stat status {};
+    if (::fstat(m_fd, &status) == 0)
+        m_written = fileIdentity(status);
+    const int closed = ::close(m_fd);
+    m_fd = -1;
     if (closed != 0)
-        return fail(systemError("cannot write", temporary));
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return fail(systemError("cannot replace", target));
+        return fail(systemError("cannot write", m_temporary), error);
+    return true;
+}
+
+bool AtomicReplacement::commit(std::string &error)
+{
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        return fail(systemError("cannot replace", m_target), error);
+    m_committed = true;
 
     // The new content is in place; syncing the directory makes the rename
     // itself durable. If that fails the save has still happened.
-    const std::string directory = directoryOf(target);
+    const std::string directory = directoryOf(m_target);
     const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0 || ::fsync(dirFd) != 0)
-        error = "saved, but not confirmed on disk: " + systemError("cannot sync the directory", directory);
+        error = "saved, but not confirmed on disk: " +
+                systemError("cannot sync the directory", directory);
     if (dirFd >= 0)
         ::close(dirFd);
     return true;
+}
+
+bool replaceFileAtomically(const std::string &path, std::string_view bytes, std::string &error)
+{
+    AtomicReplacement replacement(path);
+    return replacement.write(bytes, error) && replacement.sync(error) && replacement.commit(error);
 }
 
 } // namespace host

@@ -3,6 +3,9 @@
 #include "forms/JsonFault.h"
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"
+#include "core/ContentHash.h"
+#include "core/FileIdentity.h"
+
 #include "host/HostError.h"
 
 #include <simdjson.h>
@@ -412,7 +415,8 @@ std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string 
     return readFormFile(file, error);
 }
 
-std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error)
+std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error,
+                                           FileIdentity *identity)
 {
     const std::string &path = file.path();
     struct stat status {};
@@ -439,6 +443,10 @@ std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &er
             return nullptr;
         }
         filled += std::size_t(got);
+    }
+    if (identity) {
+        *identity = fileIdentity(status);
+        identity->hash = contentHash(std::string_view(content.data(), content.size()));
     }
     return parsePadded(content.data(), content.size(), true, path, error);
 }

@@ -3,18 +3,14 @@
 #include "forms/FormInstance.h"
 #include "forms/JsonText.h"
 #include "runtime/ActionScope.h"
+#include "runtime/FormReplace.h"
 #include "runtime/RunningForm.h"
 
-#include "core/AtomicFile.h"
-#include "core/ContentHash.h"
 #include "core/Progress.h"
 #include "tables/TableWriter.h"
 
 #include "host/Forms.h"
 #include "host/HostError.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace host {
 
@@ -31,15 +27,6 @@ bool failed(const FormInstance &form, FormStep step, const std::string &reason)
     recordFormOutcome(form.loadedAs, form.fileName, FormOutcome::Failed, step, reason);
     setLastError(reason);
     return false;
-}
-
-// The bytes the file holds now; "" when it cannot be read.
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return in ? bytes.str() : std::string();
 }
 
 } // namespace
@@ -66,13 +53,15 @@ bool Form::load(std::string_view form)
         setLastError(error);
         return false;
     }
-    std::unique_ptr<FormDocument> document = readFormFile(file, error);
+    FileIdentity loaded;
+    std::unique_ptr<FormDocument> document = readFormFile(file, error, &loaded);
     if (!document) {
         recordFormOutcome(form, file.path(), FormOutcome::Failed, FormStep::Load, error);
         setLastError(error);
         return false;
     }
     m_instance = std::make_shared<FormInstance>(std::move(*document), file.path());
+    m_instance->loadedFile = loaded;
     m_instance->loadedAs = form.empty() ? file.path() : std::string(form);
     recordFormSeen(m_instance->loadedAs, m_instance->fileName);
     return true;
@@ -83,18 +72,24 @@ bool Form::save()
     if (!isAssigned())
         return notOpen();
     reportProgress("Saving ", m_instance->fileName);
-    const FormInstance &form = *m_instance;
+    FormInstance &form = *m_instance;
     std::string bytes;
     std::string error;
     if (!formFileBytes(form.fileName, form.document, bytes, error))
         return failed(form, FormStep::Save, error);
-    const std::string oldHash = contentHash(fileBytes(form.fileName));
-    if (!replaceFileAtomically(form.fileName, bytes, error))
-        return failed(form, FormStep::Save, error);
-    const std::string newHash = contentHash(bytes);
+    const FormReplaceResult saved = replaceFormFile(form.loadedAs, form.fileName, form.loadedFile, bytes);
+    if (saved.outcome == FormReplaceResult::Outcome::Refused) {
+        recordFormOutcome(form.loadedAs, form.fileName, FormOutcome::Refused, FormStep::Save, saved.reason);
+        setLastError(saved.reason);
+        return false;
+    }
+    if (saved.outcome == FormReplaceResult::Outcome::Failed)
+        return failed(form, FormStep::Save, saved.reason);
+    form.loadedFile = saved.written;
     recordFormOutcome(form.loadedAs, form.fileName,
-                      oldHash == newHash ? FormOutcome::Unchanged : FormOutcome::Saved,
-                      FormStep::Save, {}, oldHash, newHash);
+                      saved.outcome == FormReplaceResult::Outcome::Unchanged ? FormOutcome::Unchanged
+                                                                             : FormOutcome::Saved,
+                      FormStep::Save, {}, saved.oldHash, saved.newHash);
     return true;
 }
 
