@@ -5,7 +5,7 @@ corvane_packages=(
   libsqlite3-dev sqlite3 libssl-dev
   nlohmann-json3-dev libsimdjson-dev
   qt6-base-dev qt6-base-private-dev libfontconfig-dev fontconfig fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libcap2-bin util-linux xvfb xauth
 )
 

@@ -25,6 +25,8 @@ bool parseCommandLine(const std::vector<std::string> &args, CommandLine &line, s
             line.transcript = args[++i];
         } else if (arg == "--trace") {
             line.trace = true;
+        } else if (arg == "--no-journal") {
+            line.noJournal = true;
         } else if (arg.starts_with("--")) {
             error = "unknown option " + arg;
             return false;

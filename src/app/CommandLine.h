@@ -12,6 +12,7 @@ struct CommandLine {
     std::string script;                                       // --script FILE
     std::string transcript;                                   // --transcript FILE
     bool trace = false;                                       // --trace
+    bool noJournal = false;                                   // --no-journal
     std::vector<std::string> rest;                            // what the options leave
 };
 

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "JournalCommands.h"
 
 #include "headless/ScriptRunner.h"
 #include "install/DefaultStart.h"
@@ -6,6 +7,7 @@
 #include "mainwindow/RegisterModules.h"
 
 #include "host/Aliases.h"
+#include "host/frontend/Runs.h"
 #ifdef CORVANE_WITH_QT
 #include "qt/RunDesktop.h"
 #endif
@@ -18,9 +20,10 @@ namespace {
 int usage(const std::string &error)
 {
     std::cerr << "corvane: " << error << "\n"
-              << "usage: corvane [--alias NAME=DIR ...] --script FILE [--transcript FILE] [--trace]\n"
+              << "usage: corvane [--alias NAME=DIR ...] [--no-journal] --script FILE [--transcript FILE] [--trace]\n"
               << "       corvane install DIR\n"
-              << "       corvane [--alias NAME=DIR ...]   (opens the main form of PROJECT)\n";
+              << "       corvane runs [--prune N] | undo [RUN] | redo [RUN]\n"
+              << "       corvane [--alias NAME=DIR ...] [--no-journal]   (opens the main form of PROJECT)\n";
     return 2;
 }
 
@@ -82,11 +85,15 @@ int main(int argc, char **argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "install")
         return corvane::installCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (const auto command = corvane::journalCommand(args); command)
+        return command(argc - 1, argv + 1);
 
     corvane::CommandLine line;
     std::string error;
     if (!corvane::parseCommandLine(args, line, error))
         return usage(error);
+    if (line.noJournal)
+        host::setJournalEnabled(false);
     for (const auto &[name, directory] : line.aliases)
         host::AliasConfig::instance().setOverride(name, directory);
     corvane::registerModules();
