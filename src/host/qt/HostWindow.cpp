@@ -27,6 +27,12 @@ HostWindow::HostWindow(QWidget *parent) : QMainWindow(parent), m_workspace(new Q
     createSpeedBar();
     m_status = new QLabel(this);
     statusBar()->addWidget(m_status, 1);
+    for (QAction *command : {m_undoLastRun, m_runs}) {
+        auto *button = new QToolButton(this);
+        button->setDefaultAction(command);
+        button->setAutoRaise(true);
+        statusBar()->addPermanentWidget(button);
+    }
     showStatus(QString());
     resize(960, 680);
 }
@@ -57,6 +63,14 @@ void HostWindow::createActions()
     m_about->setStatusTip(tr("What this program is"));
     connect(m_about, &QAction::triggered, this, &HostWindow::showAbout);
 
+    m_undoLastRun = new QAction(tr("&Undo Last Run…"), this);
+    m_undoLastRun->setStatusTip(tr("Put back every form the last run saved"));
+    m_runs = new QAction(tr("&Runs…"), this);
+    m_runs->setShortcut(QKeySequence(tr("Ctrl+Shift+R")));
+    m_runs->setShortcutContext(Qt::ApplicationShortcut);
+    m_runs->setStatusTip(tr("The journal of runs, to undo or redo one"));
+    addAction(m_runs); // the shortcut works while a form's menu bar is shown
+
     m_cascade = new QAction(tr("&Cascade"), this);
     connect(m_cascade, &QAction::triggered, m_workspace, &QMdiArea::cascadeSubWindows);
     m_tile = new QAction(tr("&Tile"), this);
@@ -69,6 +83,9 @@ void HostWindow::createMenus()
     m_fileMenu->addAction(m_openForm);
     m_fileMenu->addAction(m_openTable);
     m_fileMenu->addAction(m_closeForm);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_undoLastRun);
+    m_fileMenu->addAction(m_runs);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exit);
 

@@ -52,6 +52,10 @@ public:
     QAction *closeFormAction() const { return m_closeForm; }
     QAction *exitAction() const { return m_exit; }
     QAction *aboutAction() const { return m_about; }
+    // The journal's commands: in the File menu and as buttons in the status
+    // bar, where they stay while a form's menu bar replaces the host's.
+    QAction *undoLastRunAction() const { return m_undoLastRun; }
+    QAction *runsAction() const { return m_runs; }
     QMenu *windowMenu() const { return m_windowMenu; }
     QAction *windowsAction() const { return m_windows; } // the speedbar's button of windowMenu
 
@@ -79,6 +83,8 @@ private:
     QAction *m_closeForm = nullptr;
     QAction *m_exit = nullptr;
     QAction *m_about = nullptr;
+    QAction *m_undoLastRun = nullptr;
+    QAction *m_runs = nullptr;
     QAction *m_windows = nullptr;
     QAction *m_cascade = nullptr;
     QAction *m_tile = nullptr;

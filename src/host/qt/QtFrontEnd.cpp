@@ -6,6 +6,7 @@
 #include "qt/Guard.h"
 #include "qt/HostWindow.h"
 #include "qt/QtDesktop.h"
+#include "qt/RunsCommands.h"
 
 #include "runtime/Dispatch.h"
 #include "runtime/Session.h"
@@ -22,7 +23,8 @@ namespace host::qt {
 
 QtFrontEnd::QtFrontEnd()
     : m_window(std::make_unique<HostWindow>()),
-      m_desktop(std::make_unique<QtDesktop>(m_window.get())), m_previousDesktop(&host::desktop())
+      m_desktop(std::make_unique<QtDesktop>(m_window.get())),
+      m_runs(new RunsCommands(*m_window)), m_previousDesktop(&host::desktop())
 {
     setDesktop(m_desktop.get());
     m_subscription = Session::instance().subscribe([this](const Change &change) {
