@@ -40,7 +40,8 @@ FormReplaceResult replaceFormFile(std::string_view form, const std::string &path
     result.newHash = contentHash(bytes);
     const bool changes = result.oldHash != result.newHash;
     // The old file is kept while the new one is written, and both are synced
-    // before the rename: an entry never lags behind its form.
+    // before the rename, the journal first (its sync may lean on the new
+    // file's): an entry never lags behind its form.
     if (!replacement.write(bytes, error))
         return notDone(Outcome::Failed, error);
     const int entry = changes ? journal::keepOldFile(form, target, lock.descriptor(), lock.bytes(),
@@ -48,7 +49,7 @@ FormReplaceResult replaceFormFile(std::string_view form, const std::string &path
                               : 0;
     if (entry < 0)
         return notDone(Outcome::Failed, error);
-    if (!replacement.sync(error) || !journal::syncKept(error)) {
+    if (!journal::syncKept(error) || !replacement.sync(error)) {
         journal::recordReplace(entry, false, error);
         return notDone(Outcome::Failed, error);
     }

@@ -36,8 +36,10 @@ CurrentRun *forRunningAction()
     if (!action)
         return nullptr;
     CurrentRun &run = current();
-    if (run.actionId != action->id)
-        run = CurrentRun{action->id};
+    if (run.actionId != action->id) {
+        run = CurrentRun();
+        run.actionId = action->id;
+    }
     return &run;
 }
 

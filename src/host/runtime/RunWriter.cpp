@@ -11,11 +11,18 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace host {
 
 namespace {
+
+// File systems whose journal commits every metadata change made before a
+// file's fsync with it, and data written out before it with the commit's
+// flush of the disk.
+constexpr long ext4Magic = 0xEF53;
+constexpr long xfsMagic = 0x58465342;
 
 std::string systemError(const std::string &what)
 {
@@ -100,6 +107,9 @@ bool RunWriter::begin(RunManifest header, std::string &error)
         ::rmdir(m_folder.c_str());
         return false;
     }
+    struct statfs fileSystem {};
+    m_metadataInOrder = ::fstatfs(m_folderFd, &fileSystem) == 0 &&
+                        (fileSystem.f_type == ext4Magic || fileSystem.f_type == xfsMagic);
     // Held while the run is written: the pruning of old runs passes it over.
     ::flock(m_manifestFd, LOCK_SH);
     header.id = m_id;
@@ -164,6 +174,21 @@ int RunWriter::keep(std::string_view form, const std::string &path, int lockedFd
 
 bool RunWriter::sync(std::string &error)
 {
+    if (m_unsyncedCopies.empty() && m_metadataInOrder) {
+        // Only links and lines since the last sync, on a file system whose
+        // journal commits metadata in the order it was changed: the lines are
+        // written out here, and the sync of the form's new file that follows
+        // (before its rename) commits them with the links. A sync of their
+        // own would cost two more flushes of the disk for every form.
+        if (::sync_file_range(m_manifestFd, 0, 0,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                  SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+            error = systemError("cannot write the manifest in " + m_folder);
+            return false;
+        }
+        m_folderChanged = false;
+        return true;
+    }
     for (int &copy : m_unsyncedCopies) {
         const bool synced = ::fsync(copy) == 0;
         ::close(copy);

@@ -33,8 +33,10 @@ public:
     // entry. Nothing of it is durable before sync(). The entry's number.
     int keep(std::string_view form, const std::string &path, int lockedFd, std::string_view oldBytes,
              const std::string &oldHash, const std::string &newHash, std::string &error);
-    // Makes every kept file and entry durable: the copies, the manifest and
-    // the folder synced.
+    // Makes every kept file and entry durable, or, where the file system
+    // commits metadata in order and only links were kept, as durable as the
+    // sync of a file on it that the caller makes next (the form's new file,
+    // before its rename).
     bool sync(std::string &error);
     // After the replace; not synced: an entry without its outcome is read as
     // "the run died in it", which the file's hash settles.
@@ -53,6 +55,7 @@ private:
     off_t m_manifestSize = 0;
     int m_entries = 0;
     bool m_folderChanged = false;
+    bool m_metadataInOrder = false;
     std::vector<int> m_unsyncedCopies;
     std::unordered_map<std::string, std::string> m_kept; // path -> kept name
 };
