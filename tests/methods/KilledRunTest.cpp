@@ -5,6 +5,7 @@
 
 #include "host/HostError.h"
 #include "host/Tables.h"
+#include "host/frontend/Runs.h"
 
 #include <gtest/gtest.h>
 
@@ -62,16 +63,12 @@ void restore(const Files &files)
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// The corvane program running the script on its headless desktop.
+// The corvane program with these arguments.
 class Program {
 public:
-    Program(const std::string &script, const std::vector<std::string> &aliasOptions)
+    explicit Program(std::vector<std::string> args)
     {
-        std::vector<std::string> args = {CORVANE_PROGRAM, "--script", script};
-        for (const std::string &alias : aliasOptions) {
-            args.push_back("--alias");
-            args.push_back(alias);
-        }
+        args.insert(args.begin(), CORVANE_PROGRAM);
         std::vector<char *> argv;
         for (std::string &arg : args)
             argv.push_back(arg.data());
@@ -83,6 +80,11 @@ public:
         if (posix_spawn(&m_pid, CORVANE_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
+    }
+    // Running the script on its headless desktop.
+    Program(const std::string &script, const std::vector<std::string> &aliasOptions)
+        : Program(scriptArguments(script, aliasOptions))
+    {
     }
     ~Program()
     {
@@ -102,20 +104,55 @@ public:
     }
 
 private:
+    static std::vector<std::string> scriptArguments(const std::string &script,
+                                                    const std::vector<std::string> &aliasOptions)
+    {
+        std::vector<std::string> args = {"--script", script};
+        for (const std::string &alias : aliasOptions) {
+            args.push_back("--alias");
+            args.push_back(alias);
+        }
+        return args;
+    }
+
     pid_t m_pid = -1;
 };
+
+// The newest run of the journal, when it did not finish.
+std::string unfinishedRun()
+{
+    const std::vector<host::RunSummary> runs = host::journalRuns();
+    return !runs.empty() && runs.front().state == host::RunState::Unfinished ? runs.front().id
+                                                                              : std::string();
+}
+
+// Undoing the run puts back every form it changed; undoing it again finds
+// nothing left to do.
+void expectUndoneTwice(const std::string &run, const Files &before, const std::string &directory)
+{
+    const host::RunChange undone = host::undoRun(run);
+    EXPECT_TRUE(undone.ok) << undone.message;
+    EXPECT_EQ(formFiles(directory), before) << "the undo of " << run << " put back every form";
+    const host::RunChange again = host::undoRun(run);
+    EXPECT_TRUE(again.ok) << again.message;
+    EXPECT_NE(again.message.find("nothing left to do"), std::string::npos) << again.message;
+}
 
 class KilledRunLeavesFormsWhole : public ::testing::TestWithParam<KilledRun> {};
 
 // A run over many forms killed at a random moment leaves every form file as
-// it was before the run or as the whole run leaves it, never anything else.
+// it was before the run or as the whole run leaves it, never anything else;
+// the journal knows the run as unfinished and its undo puts every form back.
+// An undo killed at a random moment leaves the same, and undoing again
+// completes it.
 TEST_P(KilledRunLeavesFormsWhole, AtRandomMoments)
 {
     const KilledRun &run = GetParam();
     PageFixture fixture;
+    setenv("XDG_STATE_HOME", (fixture.root() + "/state").c_str(), 1);
     samplegen::SampleOptions options;
     options.aliases = 1;
-    options.forms = 150;
+    options.forms = 200;
     options.longMethodEvery = 0;
     samplegen::SampleApp app;
     std::string error;
@@ -177,7 +214,55 @@ TEST_P(KilledRunLeavesFormsWhole, AtRandomMoments)
         }
         std::cout << run.name << ": killed after " << delay.count() << " us, " << changed << " of "
                   << left.size() << " forms changed\n";
+        // The killed run is unfinished in the journal, and its undo puts
+        // back what it changed. (Killed before its first save, it made none.)
+        const std::string unfinished = unfinishedRun();
+        EXPECT_TRUE(!unfinished.empty() || changed == 0);
+        if (!unfinished.empty())
+            expectUndoneTwice(unfinished, before, appDirectory);
     }
+
+    // An undo killed at a random moment is completed by the next undo.
+    restore(before);
+    emptyRequests();
+    {
+        Program whole(scriptFile, aliases);
+        ASSERT_EQ(whole.wait(), 0);
+    }
+    std::string why;
+    const std::string wholeRun = host::runToUndo(why);
+    ASSERT_FALSE(wholeRun.empty()) << why;
+    const auto undoStarted = std::chrono::steady_clock::now();
+    {
+        Program undo({"undo", wholeRun});
+        ASSERT_EQ(undo.wait(), 0);
+    }
+    const auto undoDuration = std::chrono::steady_clock::now() - undoStarted;
+    ASSERT_EQ(formFiles(appDirectory), before);
+    emptyRequests();
+    {
+        Program again(scriptFile, aliases);
+        ASSERT_EQ(again.wait(), 0);
+    }
+    const std::string killedRun = host::runToUndo(why);
+    ASSERT_NE(killedRun, wholeRun) << why;
+    const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(
+        undoDuration * std::uniform_real_distribution<double>(0.2, 0.8)(random));
+    {
+        Program undo({"undo", killedRun});
+        std::this_thread::sleep_for(delay);
+        undo.killNow();
+        undo.wait();
+    }
+    std::size_t back = 0;
+    for (const auto &[path, bytes] : formFiles(appDirectory)) {
+        EXPECT_TRUE(bytes == before.at(path) || bytes == after.at(path)) << path << " damaged";
+        back += bytes == before.at(path);
+    }
+    std::cout << run.name << ": undo killed after " << delay.count() << " us, " << back
+              << " forms back\n";
+    EXPECT_EQ(host::runToUndo(why), killedRun) << "a run whose undo did not finish is not undone";
+    expectUndoneTwice(killedRun, before, appDirectory);
 }
 
 const KilledRun killedRuns[] = {

@@ -257,6 +257,19 @@ bool readRunManifest(const std::string &folder, const std::string &id, RunManife
     std::ostringstream content;
     content << in.rdbuf();
     const std::string bytes = content.str();
+    if (bytes.find('\n') == std::string::npos) {
+        // The program died while it began the run, before any form was
+        // touched: an unfinished run of nothing, started when its id says.
+        std::tm parts{};
+        if (std::sscanf(id.c_str(), "%4d%2d%2d-%2d%2d%2d", &parts.tm_year, &parts.tm_mon,
+                        &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec) == 6) {
+            parts.tm_year -= 1900;
+            parts.tm_mon -= 1;
+            manifest.id = id;
+            manifest.started = std::chrono::system_clock::from_time_t(::timegm(&parts));
+            return true;
+        }
+    }
     Reader reader(manifest);
     std::size_t start = 0;
     int lineNumber = 0;
@@ -302,7 +315,7 @@ std::string isoTime(RunManifest::Time time)
     const std::time_t seconds = std::time_t(millis / 1000);
     std::tm parts{};
     ::gmtime_r(&seconds, &parts);
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
                   parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
                   int(millis % 1000));

@@ -4,7 +4,9 @@
 
 #include "host/frontend/Runs.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -83,7 +85,13 @@ bool RunWriter::begin(RunManifest header, std::string &error)
     if (!makeDirectories(runs, error))
         return false;
     const std::string prefix = idPrefix(header.started);
-    for (int counter = 1; counter <= 999 && m_folder.empty(); ++counter) {
+    // After the runs of this second, also those pruned since: ids sort as
+    // the runs started.
+    int counter = 1;
+    for (const std::string &id : runIds())
+        if (id.compare(0, prefix.size(), prefix) == 0)
+            counter = std::max(counter, std::atoi(id.c_str() + prefix.size() + 1) + 1);
+    for (; counter <= 999 && m_folder.empty(); ++counter) {
         char id[32];
         std::snprintf(id, sizeof id, "%s-%03d", prefix.c_str(), counter);
         if (::mkdir(runFolder(id).c_str(), 0700) == 0) {
