@@ -1,4 +1,5 @@
 #include "core/AtomicFile.h"
+#include "core/WriteAll.h"
 
 #include <cerrno>
 #include <climits>
@@ -41,22 +42,6 @@ mode_t modeForNewFile()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return true;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "runtime/RunFolders.h"
 
+#include "core/WriteAll.h"
+
 #include "host/frontend/Runs.h"
 
 #include <algorithm>
@@ -29,22 +31,6 @@ constexpr long xfsMagic = 0x58465342;
 std::string systemError(const std::string &what)
 {
     return what + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return true;
 }
 
 bool syncDirectory(const std::string &directory)
