@@ -189,6 +189,7 @@ TEST_P(KilledRunLeavesFormsWhole, AtRandomMoments)
 
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
+    std::cout << run.name << ": seed " << seed << "\n";
     std::mt19937 random(seed);
     for (int trial = 0; trial < 3; ++trial) {
         restore(before);
@@ -261,7 +262,13 @@ TEST_P(KilledRunLeavesFormsWhole, AtRandomMoments)
     }
     std::cout << run.name << ": undo killed after " << delay.count() << " us, " << back
               << " forms back\n";
-    EXPECT_EQ(host::runToUndo(why), killedRun) << "a run whose undo did not finish is not undone";
+    bool undoFinished = false;
+    for (const host::RunSummary &summary : host::journalRuns())
+        undoFinished = undoFinished ||
+                       (summary.undoes == killedRun && summary.state != host::RunState::Unfinished);
+    if (!undoFinished) {
+        EXPECT_EQ(host::runToUndo(why), killedRun) << "a run whose undo did not finish is not undone";
+    }
     expectUndoneTwice(killedRun, before, appDirectory);
 }
 
