@@ -7,7 +7,6 @@ corvane_packages=(
   qt6-base-dev qt6-base-private-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libpcre2-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev
   libcap2-bin util-linux xvfb xauth
 )
 

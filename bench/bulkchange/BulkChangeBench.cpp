@@ -3,11 +3,14 @@
 // renaming an object in all of them (page 3). Beside each, in the same run
 // and on the same files, two floors make the same change without the
 // system: the host's form services alone, and plain nlohmann-json with the
-// same atomic save. The system must stay within 1.3x the host floor.
+// same atomic save. The system must stay within 1.3x the host floor. The
+// method copy runs twice, without the journal (--no-journal) and with it,
+// and the run with it is then undone (corvane undo): the journal must cost
+// at most 1.15x, and the undo stay within 1.3x the host floor.
 //
 //   bulkchange_bench [--forms N] [--aliases N] [--rounds N] [--dir DIR] [--keep]
 //
-// With several rounds the verdict is taken on the best time of each column.
+// With several rounds the verdict is taken on the median of each column.
 
 #include "FloorChange.h"
 
@@ -34,6 +37,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 extern char **environ;
@@ -45,6 +49,7 @@ using Clock = std::chrono::steady_clock;
 using corvane::bench::FormChange;
 
 constexpr double allowedRatio = 1.3;
+constexpr double allowedJournalRatio = 1.15;
 
 struct Workspace {
     std::string dir;
@@ -55,20 +60,17 @@ struct Workspace {
     std::string sourceObject;
     std::string sourceMethod;
     std::string sourceText;
+    // The method copies of the system take their text from these forms, so
+    // that each run changes every form: the floors set sourceText, the run
+    // without the journal the text of SOURCE-A, the one with it SOURCE-B's.
+    std::string sourceA = ":PROJECT:SOURCE-A.FSL", textA;
+    std::string sourceB = ":PROJECT:SOURCE-B.FSL", textB;
 };
 
-// The corvane program runs the script on its headless desktop; true when
-// every expectation held.
-bool runScript(const Workspace &ws, const std::string &name, const std::string &script)
+// The corvane program with these arguments; true when it exits 0.
+bool runCorvane(const Workspace &ws, const std::string &name, std::vector<std::string> args)
 {
-    const std::string file = ws.dir + "/" + name + ".script";
-    std::ofstream(file) << script;
-    std::vector<std::string> args = {CORVANE_BINARY, "--script", file, "--alias",
-                                     "PROJECT=" + ws.project};
-    for (const std::string &option : ws.app.aliasOptions()) {
-        args.push_back("--alias");
-        args.push_back(option);
-    }
+    args.insert(args.begin(), CORVANE_BINARY);
     std::vector<char *> argv;
     for (std::string &arg : args)
         argv.push_back(arg.data());
@@ -86,6 +88,23 @@ bool runScript(const Workspace &ws, const std::string &name, const std::string &
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The corvane program runs the script on its headless desktop; true when
+// every expectation held.
+bool runScript(const Workspace &ws, const std::string &name, const std::string &script,
+               bool journal = true)
+{
+    const std::string file = ws.dir + "/" + name + ".script";
+    std::ofstream(file) << script;
+    std::vector<std::string> args = {"--script", file, "--alias", "PROJECT=" + ws.project};
+    if (!journal)
+        args.push_back("--no-journal");
+    for (const std::string &option : ws.app.aliasOptions()) {
+        args.push_back("--alias");
+        args.push_back(option);
+    }
+    return runCorvane(ws, name, args);
 }
 
 // The source of the method copy: form 0 of the application, stored as
@@ -110,6 +129,18 @@ bool writeSource(const corvane::samplegen::SampleOptions &options, Workspace &ws
         std::cerr << "source form: " << (error.empty() ? "no method with text" : error) << "\n";
         return false;
     }
+    for (auto [file, text, mark] : {std::tuple{"/SOURCE-A.FSL", &ws.textA, "\n// A"},
+                                    std::tuple{"/SOURCE-B.FSL", &ws.textB, "\n// B"}}) {
+        *text = ws.sourceText + mark;
+        for (corvane::samplegen::SampleObject &object : form.objects)
+            for (corvane::samplegen::SampleMethod &method : object.methods)
+                if (object.name == ws.sourceObject && method.name == ws.sourceMethod)
+                    method.source = *text;
+        if (!corvane::samplegen::writeSampleForm(ws.project + file, form, error)) {
+            std::cerr << "source form: " << error << "\n";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -118,8 +149,10 @@ bool prepare(const std::string &dir, int forms, int aliases, Workspace &ws)
     ws.dir = dir;
     ws.project = dir + "/project";
     fs::create_directories(dir);
-    // The install writes the alias PROJECT: into this run's own configuration.
+    // The install writes the alias PROJECT: into this run's own configuration,
+    // and the journal's runs go into this run's own state directory.
     setenv("CORVANE_ALIASES", (dir + "/aliases.ini").c_str(), 1);
+    setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
     host::AliasConfig::instance().load();
 
     corvane::samplegen::SampleOptions options;
@@ -173,10 +206,10 @@ std::string scriptArgument(const std::string &text)
     return "\"" + text + "\"";
 }
 
-std::string methodScript(const Workspace &ws, const FormChange &change)
+std::string methodScript(const Workspace &ws, const std::string &sourceForm, const FormChange &change)
 {
     return "open :PROJECT:CORV&APP\nmenu \"Replace &Methods\"\npress boxMethodReplace.btnEmpty\n"
-           "row boxMethodReplace.PRJ_METH \"Source Form=:PROJECT:SOURCE.FSL\" " +
+           "row boxMethodReplace.PRJ_METH " + scriptArgument("Source Form=" + sourceForm) + " " +
            scriptArgument("Source Object=" + ws.sourceObject) + " " +
            scriptArgument("Source Method=" + ws.sourceMethod) + " \"Target Form=ALL\" " +
            scriptArgument("Target Object=" + change.object) +
@@ -226,6 +259,7 @@ bool changed(const Workspace &ws, const FormChange &change)
 
 struct Figures {
     double system = 0, host = 0, plain = 0;
+    double withoutJournal = 0, undo = 0; // the method copy only
     bool ok = true;
 
     void time(double Figures::*slot, const std::function<bool()> &work)
@@ -236,12 +270,20 @@ struct Figures {
     }
 };
 
+double ratio(double a, double b)
+{
+    return a / std::max(b, 1e-9);
+}
+
 void print(const char *title, const Figures &f, std::size_t forms)
 {
     std::printf("%-22s %9.2fs %9.2fs %9.2fs %8.2fx %8.2fx %8.2f ms/form%s\n", title, f.system,
-                f.host, f.plain, f.system / std::max(f.host, 1e-9),
-                f.system / std::max(f.plain, 1e-9), 1e3 * f.system / double(std::max<std::size_t>(forms, 1)),
-                f.ok ? "" : "  FAILED");
+                f.host, f.plain, ratio(f.system, f.host), ratio(f.system, f.plain),
+                1e3 * f.system / double(std::max<std::size_t>(forms, 1)), f.ok ? "" : "  FAILED");
+    if (f.withoutJournal > 0)
+        std::printf("%-22s %9.2fs without the journal (%.2fx), undo %.2fs (%.2fx the host floor)\n",
+                    "", f.withoutJournal, ratio(f.system, f.withoutJournal), f.undo,
+                    ratio(f.undo, f.host));
 }
 
 bool reported(long changedForms, const std::string &error)
@@ -251,18 +293,27 @@ bool reported(long changedForms, const std::string &error)
     return changedForms >= 0;
 }
 
-// The least time of each column over the rounds: other work on the machine
-// only ever adds time.
-Figures best(const std::vector<Figures> &rounds)
+double median(std::vector<double> values)
 {
-    Figures b = rounds.front();
-    for (const Figures &f : rounds) {
-        b.system = std::min(b.system, f.system);
-        b.host = std::min(b.host, f.host);
-        b.plain = std::min(b.plain, f.plain);
-        b.ok = b.ok && f.ok;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median of each column over the rounds.
+Figures medians(const std::vector<Figures> &rounds)
+{
+    Figures m;
+    for (double Figures::*slot : {&Figures::system, &Figures::host, &Figures::plain,
+                                  &Figures::withoutJournal, &Figures::undo}) {
+        std::vector<double> values;
+        for (const Figures &f : rounds)
+            values.push_back(f.*slot);
+        m.*slot = median(values);
     }
-    return b;
+    for (const Figures &f : rounds)
+        m.ok = m.ok && f.ok;
+    return m;
 }
 
 bool runRounds(const Workspace &ws, int rounds)
@@ -277,11 +328,20 @@ bool runRounds(const Workspace &ws, int rounds)
     std::string error;
     for (int round = 1; round <= rounds; ++round) {
         const FormChange method = {target, ws.sourceMethod, ws.sourceText, {}};
+        const FormChange withoutJournal = {target, ws.sourceMethod, ws.textA, {}};
+        const FormChange withJournal = {target, ws.sourceMethod, ws.textB, {}};
         Figures m;
         m.time(&Figures::plain, [&] { return reported(floorPlain(ws.files, method, error), error); });
         m.time(&Figures::host, [&] { return reported(floorHost(ws.forms, method, error), error); });
-        m.time(&Figures::system, [&] { return runScript(ws, "method", methodScript(ws, method)); });
-        m.ok = m.ok && changed(ws, method);
+        m.time(&Figures::withoutJournal, [&] {
+            return runScript(ws, "method", methodScript(ws, ws.sourceA, withoutJournal), false);
+        });
+        m.ok = m.ok && changed(ws, withoutJournal);
+        m.time(&Figures::system,
+               [&] { return runScript(ws, "method", methodScript(ws, ws.sourceB, withJournal)); });
+        m.ok = m.ok && changed(ws, withJournal);
+        m.time(&Figures::undo, [&] { return runCorvane(ws, "undo", {"undo"}); });
+        m.ok = m.ok && changed(ws, withoutJournal);
         print("method into ALL forms", m, ws.files.size());
         methods.push_back(m);
 
@@ -299,16 +359,19 @@ bool runRounds(const Workspace &ws, int rounds)
         renames.push_back(r);
         std::fflush(stdout);
     }
-    const Figures bestMethod = best(methods), bestRename = best(renames);
-    std::printf("best of %d round(s):\n", rounds);
-    print("method into ALL forms", bestMethod, ws.files.size());
-    print("rename in ALL forms", bestRename, ws.files.size());
+    const Figures method = medians(methods), rename = medians(renames);
+    std::printf("median of %d round(s):\n", rounds);
+    print("method into ALL forms", method, ws.files.size());
+    print("rename in ALL forms", rename, ws.files.size());
     bool met = true;
-    for (const Figures &f : {bestMethod, bestRename})
+    for (const Figures &f : {method, rename})
         met = met && f.ok && f.system <= allowedRatio * f.host;
-    std::printf("limit: system within %.1fx the host floor: %s\n", allowedRatio,
-                met ? "met" : "NOT MET");
-    return met;
+    const bool journalMet = method.system <= allowedJournalRatio * method.withoutJournal &&
+                            method.undo <= allowedRatio * method.host;
+    std::printf("limit: system within %.1fx the host floor: %s\n", allowedRatio, met ? "met" : "NOT MET");
+    std::printf("limit: the journal within %.2fx, its undo within %.1fx the host floor: %s\n",
+                allowedJournalRatio, allowedRatio, journalMet ? "met" : "NOT MET");
+    return met && journalMet;
 }
 
 } // namespace

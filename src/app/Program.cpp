@@ -7,6 +7,7 @@
 #include "mainwindow/RegisterModules.h"
 
 #include "host/Aliases.h"
+#include "host/frontend/Runs.h"
 
 #include <algorithm>
 #include <map>
@@ -62,6 +63,9 @@ int runProgram(std::vector<std::string> args)
     app.add_option("--alias", aliases, "an alias for this run only, over the alias file's")
         ->type_name("NAME=DIR")
         ->check(aliasAssignment);
+    bool noJournal = false;
+    app.add_flag("--no-journal", noJournal,
+                 "keep no journal of the forms this run saves (no undo; see docs/runs.md)");
 
     std::map<const CLI::App *, CommandRun> runs;
     for (const Command &command : commands()) {
@@ -80,6 +84,8 @@ int runProgram(std::vector<std::string> args)
         const std::size_t equals = alias.find('=');
         host::AliasConfig::instance().setOverride(alias.substr(0, equals), alias.substr(equals + 1));
     }
+    if (noJournal)
+        host::setJournalEnabled(false);
     registerModules();
     for (const CLI::App *chosen : app.get_subcommands())
         return runs.at(chosen)();

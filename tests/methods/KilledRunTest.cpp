@@ -6,6 +6,7 @@
 
 #include "host/HostError.h"
 #include "host/Tables.h"
+#include "host/frontend/Runs.h"
 
 #include <gtest/gtest.h>
 
@@ -57,20 +58,23 @@ void restore(const Files &files)
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// The corvane program running the script on its headless desktop; its
-// transcript is of no interest here.
+// The corvane program with these arguments; its output is of no interest
+// here.
 class Program : public testing::ProgramRun {
 public:
+    explicit Program(const std::vector<std::string> &args) : ProgramRun(CORVANE_PROGRAM, args, "/dev/null") {}
+    // Running the script on its headless desktop.
     Program(const std::string &script, const std::vector<std::string> &aliasOptions)
-        : ProgramRun(CORVANE_PROGRAM, arguments(script, aliasOptions), "/dev/null")
+        : Program(scriptArguments(script, aliasOptions))
     {
     }
 
 private:
-    static std::vector<std::string> arguments(const std::string &script, const std::vector<std::string> &aliases)
+    static std::vector<std::string> scriptArguments(const std::string &script,
+                                                    const std::vector<std::string> &aliasOptions)
     {
         std::vector<std::string> args = {"--script", script};
-        for (const std::string &alias : aliases) {
+        for (const std::string &alias : aliasOptions) {
             args.push_back("--alias");
             args.push_back(alias);
         }
@@ -78,17 +82,41 @@ private:
     }
 };
 
+// The newest run of the journal, when it did not finish.
+std::string unfinishedRun()
+{
+    const std::vector<host::RunSummary> runs = host::journalRuns();
+    return !runs.empty() && runs.front().state == host::RunState::Unfinished ? runs.front().id
+                                                                              : std::string();
+}
+
+// Undoing the run puts back every form it changed; undoing it again finds
+// nothing left to do.
+void expectUndoneTwice(const std::string &run, const Files &before, const std::string &directory)
+{
+    const host::RunChange undone = host::undoRun(run);
+    EXPECT_TRUE(undone.ok) << undone.message;
+    EXPECT_EQ(formFiles(directory), before) << "the undo of " << run << " put back every form";
+    const host::RunChange again = host::undoRun(run);
+    EXPECT_TRUE(again.ok) << again.message;
+    EXPECT_NE(again.message.find("nothing left to do"), std::string::npos) << again.message;
+}
+
 class KilledRunLeavesFormsWhole : public ::testing::TestWithParam<KilledRun> {};
 
 // A run over many forms killed at a random moment leaves every form file as
-// it was before the run or as the whole run leaves it, never anything else.
+// it was before the run or as the whole run leaves it, never anything else;
+// the journal knows the run as unfinished and its undo puts every form back.
+// An undo killed at a random moment leaves the same, and undoing again
+// completes it.
 TEST_P(KilledRunLeavesFormsWhole, AtRandomMoments)
 {
     const KilledRun &run = GetParam();
     PageFixture fixture;
+    setenv("XDG_STATE_HOME", (fixture.root() + "/state").c_str(), 1);
     samplegen::SampleOptions options;
     options.aliases = 1;
-    options.forms = 150;
+    options.forms = 200;
     options.longMethodEvery = 0;
     samplegen::SampleApp app;
     std::string error;
@@ -124,6 +152,7 @@ TEST_P(KilledRunLeavesFormsWhole, AtRandomMoments)
 
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
+    std::cout << run.name << ": seed " << seed << "\n";
     std::mt19937 random(seed);
     for (int trial = 0; trial < 3; ++trial) {
         restore(before);
@@ -149,7 +178,67 @@ TEST_P(KilledRunLeavesFormsWhole, AtRandomMoments)
         }
         std::cout << run.name << ": killed after " << delay.count() << " us, " << changed << " of "
                   << left.size() << " forms changed\n";
+        // The killed run is unfinished in the journal, and its undo puts
+        // back what it changed. (Killed before its first save, it made none;
+        // on a busy machine it may also have ended whole before the kill.)
+        std::string undone = unfinishedRun();
+        if (undone.empty() && changed > 0) {
+            EXPECT_EQ(changed, left.size()) << "a run that ended changed every form";
+            const std::vector<host::RunSummary> runs = host::journalRuns();
+            ASSERT_FALSE(runs.empty());
+            undone = runs.front().id;
+        }
+        if (!undone.empty())
+            expectUndoneTwice(undone, before, appDirectory);
     }
+
+    // An undo killed at a random moment is completed by the next undo.
+    restore(before);
+    emptyRequests();
+    {
+        Program whole(scriptFile, aliases);
+        ASSERT_EQ(whole.wait(), 0);
+    }
+    std::string why;
+    const std::string wholeRun = host::runToUndo(why);
+    ASSERT_FALSE(wholeRun.empty()) << why;
+    const auto undoStarted = std::chrono::steady_clock::now();
+    {
+        Program undo({"undo", wholeRun});
+        ASSERT_EQ(undo.wait(), 0);
+    }
+    const auto undoDuration = std::chrono::steady_clock::now() - undoStarted;
+    ASSERT_EQ(formFiles(appDirectory), before);
+    emptyRequests();
+    {
+        Program again(scriptFile, aliases);
+        ASSERT_EQ(again.wait(), 0);
+    }
+    const std::string killedRun = host::runToUndo(why);
+    ASSERT_NE(killedRun, wholeRun) << why;
+    const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(
+        undoDuration * std::uniform_real_distribution<double>(0.2, 0.8)(random));
+    {
+        Program undo({"undo", killedRun});
+        std::this_thread::sleep_for(delay);
+        undo.killNow();
+        undo.wait();
+    }
+    std::size_t back = 0;
+    for (const auto &[path, bytes] : formFiles(appDirectory)) {
+        EXPECT_TRUE(bytes == before.at(path) || bytes == after.at(path)) << path << " damaged";
+        back += bytes == before.at(path);
+    }
+    std::cout << run.name << ": undo killed after " << delay.count() << " us, " << back
+              << " forms back\n";
+    bool undoFinished = false;
+    for (const host::RunSummary &summary : host::journalRuns())
+        undoFinished = undoFinished ||
+                       (summary.undoes == killedRun && summary.state != host::RunState::Unfinished);
+    if (!undoFinished) {
+        EXPECT_EQ(host::runToUndo(why), killedRun) << "a run whose undo did not finish is not undone";
+    }
+    expectUndoneTwice(killedRun, before, appDirectory);
 }
 
 const KilledRun killedRuns[] = {

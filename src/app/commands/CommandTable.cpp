@@ -8,6 +8,9 @@ CommandRun defineCatalog(CLI::App &command);
 CommandRun defineReplaceMethod(CLI::App &command);
 CommandRun defineRename(CLI::App &command);
 CommandRun defineGrep(CLI::App &command);
+CommandRun defineRuns(CLI::App &command);
+CommandRun defineUndo(CLI::App &command);
+CommandRun defineRedo(CLI::App &command);
 
 const std::vector<Command> &commands()
 {
@@ -19,6 +22,9 @@ const std::vector<Command> &commands()
          defineReplaceMethod},
         {"rename", "Rename an object in one form or in all", defineRename},
         {"grep", "Search the method source of every form for a pattern", defineGrep},
+        {"runs", "List the journal's runs, newest first", defineRuns},
+        {"undo", "Put back every form of a run, all or nothing", defineUndo},
+        {"redo", "Reverse an undo", defineRedo},
     };
     return table;
 }

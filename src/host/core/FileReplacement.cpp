@@ -2,6 +2,7 @@
 
 #include "core/FilePath.h"
 #include "core/TemporaryFiles.h"
+#include "core/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -112,17 +113,9 @@ bool FileReplacement::keepAttributes(std::string &error)
 
 bool FileReplacement::write(std::string_view bytes, std::string &error)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            error = systemError("cannot write", m_temporary);
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(written));
+    if (!writeAll(m_fd, bytes)) {
+        error = systemError("cannot write", m_temporary);
+        return false;
     }
     return true;
 }
@@ -134,7 +127,7 @@ void FileReplacement::releaseHandle()
     m_fd = -1;
 }
 
-bool FileReplacement::commit(std::string &error)
+bool FileReplacement::sync(std::string &error)
 {
     if (m_temporary.empty()) {
         error = m_target + ": no temporary file to put in its place";
@@ -151,12 +144,23 @@ bool FileReplacement::commit(std::string &error)
         error = systemError("cannot flush", m_temporary);
         return false;
     }
+    struct stat status {};
+    if (::fstat(m_fd, &status) == 0)
+        m_written = fileIdentity(status);
     const int closed = ::close(m_fd);
     m_fd = -1;
     if (closed != 0) {
         error = systemError("cannot write", m_temporary);
         return false;
     }
+    m_synced = true;
+    return true;
+}
+
+bool FileReplacement::commit(std::string &error)
+{
+    if (!m_synced && !sync(error))
+        return false;
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         error = systemError("cannot replace", m_target);
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileIdentity.h"
+
 #include <string>
 #include <string_view>
 
@@ -42,10 +44,16 @@ public:
     // library can own the file's locks (closing any descriptor of a file
     // drops every POSIX lock the process holds on it).
     void releaseHandle();
-    // Syncs the temporary file, renames it over the target and syncs the
+    // Syncs the temporary file (commit does when it has not been), for a
+    // caller with work of its own between the sync and the rename (the
+    // journal keeps the old file).
+    bool sync(std::string &error);
+    // Renames the synced temporary file over the target and syncs the
     // directory. True once renamed; a failed directory sync leaves the
     // reason in `error` ("saved, but not confirmed on disk").
     bool commit(std::string &error);
+    // The file now in place, once synced (its hash left to the caller).
+    const FileIdentity &written() const { return m_written; }
 
 private:
     bool keepAttributes(std::string &error);
@@ -54,7 +62,9 @@ private:
     std::string m_target;
     std::string m_temporary;
     int m_fd = -1;
+    bool m_synced = false;
     bool m_committed = false;
+    FileIdentity m_written;
 };
 
 } // namespace host

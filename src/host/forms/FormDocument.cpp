@@ -101,6 +101,16 @@ int FormDocument::depth(int id) const
     return depth;
 }
 
+int FormDocument::pageOf(int id) const
+{
+    while (id > 0 && object(id).parent != 0)
+        id = object(id).parent;
+    if (id <= 0)
+        return 0;
+    const auto &pages = root().children;
+    return int(std::find(pages.begin(), pages.end(), id) - pages.begin()) + 1;
+}
+
 std::string FormDocument::path(int id) const
 {
     const FormObject &target = object(id);

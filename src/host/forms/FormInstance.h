@@ -2,6 +2,8 @@
 
 #include "host/frontend/FormDocument.h"
 
+#include "core/FileIdentity.h"
+
 #include <memory>
 #include <string>
 
@@ -22,6 +24,9 @@ public:
     FormDocument document;
     // The form file it was read from, as a path.
     std::string fileName;
+    // The file as it was when the form was read: a save replaces it only
+    // while it is still that file.
+    FileIdentity loadedFile;
     // The name it was loaded under (":APP1:ORDERS.FSL"); the path when none.
     std::string loadedAs;
     // Null for a design. A shared_ptr so that this header needs no

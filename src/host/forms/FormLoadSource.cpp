@@ -9,7 +9,7 @@
 namespace host {
 
 std::unique_ptr<FormDocument> readFormForLoad(std::string_view form, std::string &path,
-                                              std::string &error)
+                                              FileIdentity &identity, std::string &error)
 {
     FormFile file;
     if (!openFormFile(form, file, error))
@@ -23,10 +23,10 @@ std::unique_ptr<FormDocument> readFormForLoad(std::string_view form, std::string
     std::unique_ptr<FormDocument> document;
     struct stat now {};
     if (::fstat(file.descriptor(), &now) == 0)
-        document = readAhead.take(path, now);
+        document = readAhead.take(path, now, identity);
     readAhead.readAfter(path);
     if (!document)
-        document = readFormFile(file, error);
+        document = readFormFile(file, error, &identity);
     return document;
 }
 

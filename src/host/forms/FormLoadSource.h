@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileIdentity.h"
+
 #include "host/frontend/FormDocument.h"
 
 #include <memory>
@@ -13,9 +15,9 @@ namespace host {
 // it was read (FormReadAhead), else the file itself. A source that must win
 // over the copy read ahead (a form staged but not saved) belongs here, before
 // it. Starts the read-ahead of the forms listed after this one. `path` gets
-// the form file's path; nullptr with the reason in `error` when the form
-// cannot be read.
+// the form file's path and `identity` the file as it was read; nullptr with
+// the reason in `error` when the form cannot be read.
 std::unique_ptr<FormDocument> readFormForLoad(std::string_view form, std::string &path,
-                                              std::string &error);
+                                              FileIdentity &identity, std::string &error);
 
 } // namespace host

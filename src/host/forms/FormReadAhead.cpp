@@ -59,6 +59,7 @@ struct FormReadAhead::Copy {
     State state = State::Queued;
     // Set before the state is Done; null when no copy was kept.
     struct stat status {};
+    FileIdentity identity;
     std::unique_ptr<FormDocument> document;
 };
 
@@ -115,7 +116,8 @@ bool FormReadAhead::waitForRead(const std::string &path)
     return true;
 }
 
-std::unique_ptr<FormDocument> FormReadAhead::take(const std::string &path, const struct stat &now)
+std::unique_ptr<FormDocument> FormReadAhead::take(const std::string &path, const struct stat &now,
+                                                  FileIdentity &identity)
 {
     std::unique_lock lock(m_mutex);
     auto found = find(path);
@@ -125,6 +127,7 @@ std::unique_ptr<FormDocument> FormReadAhead::take(const std::string &path, const
     m_copies.erase(found);
     if (copy->state != Copy::State::Done || !copy->document || !sameFile(copy->status, now))
         return nullptr;
+    identity = copy->identity;
     return std::move(copy->document);
 }
 
@@ -191,7 +194,8 @@ void FormReadAhead::read(Copy &copy)
     if (!file.open(copy.path, error) || ::fstat(file.descriptor(), &before) != 0 ||
         !S_ISREG(before.st_mode) || before.st_size > kLargestCopy || !settledBefore(before, readStart))
         return;
-    std::unique_ptr<FormDocument> document = readFormFile(file, error);
+    FileIdentity identity;
+    std::unique_ptr<FormDocument> document = readFormFile(file, error, &identity);
     if (!document || ::fstat(file.descriptor(), &after) != 0 || !sameFile(before, after))
         return;
     ReadObserver observer;
@@ -202,6 +206,7 @@ void FormReadAhead::read(Copy &copy)
     if (observer)
         observer(copy.path);
     copy.status = before;
+    copy.identity = std::move(identity);
     copy.document = std::move(document);
 }
 

@@ -2,6 +2,8 @@
 
 #include "host/frontend/FormDocument.h"
 
+#include "core/FileIdentity.h"
+
 #include <sys/stat.h>
 
 #include <condition_variable>
@@ -38,7 +40,9 @@ public:
     // The form read ahead from the file at path, when the file is still as
     // it was read (`now` is its status at the load); nullptr otherwise. A
     // read that has not begun is called off. Either way the copy is dropped.
-    std::unique_ptr<FormDocument> take(const std::string &path, const struct stat &now);
+    // `identity` gets the file as the copy read it.
+    std::unique_ptr<FormDocument> take(const std::string &path, const struct stat &now,
+                                       FileIdentity &identity);
     // Has the form files listed after path read ahead, and drops the copies
     // of any others.
     void readAfter(const std::string &path);

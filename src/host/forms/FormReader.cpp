@@ -1,11 +1,18 @@
-#include "host/frontend/FormDocument.h"
 #include "forms/FormFile.h"
 #include "forms/FormJson.h"
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"
+
+#include "core/ContentHash.h"
+#include "core/FileIdentity.h"
+
+#include "host/frontend/FormDocument.h"
+
 #include "host/HostError.h"
 
 #include <simdjson.h>
+
+#include <sys/stat.h>
 
 #include <array>
 #include <bitset>
@@ -391,11 +398,18 @@ std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string 
     return readFormFile(file, error);
 }
 
-std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error)
+std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error,
+                                           FileIdentity *identity)
 {
     simdjson::padded_string content;
     if (!readFormText(file, content, error))
         return nullptr;
+    if (identity) {
+        struct stat status {};
+        if (::fstat(file.descriptor(), &status) == 0)
+            *identity = fileIdentity(status);
+        identity->hash = contentHash(std::string_view(content.data(), content.size()));
+    }
     return parsePadded(content.data(), content.size(), true, file.path(), error);
 }
 

@@ -3,6 +3,7 @@
 #include "host/frontend/Session.h"
 
 #include "host/HostError.h"
+#include "host/frontend/Runs.h"
 
 #include <climits>
 
@@ -36,6 +37,24 @@ void onObject(ScriptRun &run, const std::string &name,
     Form form;
     const int id = run.objectId(name, &form);
     check(action(form, id));
+}
+
+// Undoes or redoes the run named, else the one the desktop's Undo Last Run
+// (or the Runs window's Redo of the newest undo) would take; the transcript
+// shows what it came to.
+void changeRun(ScriptRun &run, const Words &w, bool undo)
+{
+    std::string why;
+    const std::string id = !w.empty() ? w[0] : undo ? runToUndo(why) : undoToRedo(why);
+    const char *verb = undo ? "undo" : "redo";
+    if (id.empty()) {
+        run.write(std::string(verb) + " " + quote(why));
+        return;
+    }
+    const RunChange change = undo ? undoRun(id) : redoRun(id);
+    run.write(std::string(verb) + " " + quote(change.message));
+    for (const std::string &problem : change.problems)
+        run.write("  problem " + quote(problem));
 }
 
 } // namespace
@@ -102,6 +121,8 @@ const std::vector<Command> &actions()
          }},
         {"close-window", 1, 1,
          [](ScriptRun &run, const Words &w) { check(session().closeWindow(run.namedForm(w[0]))); }},
+        {"undo-run", 0, 1, [](ScriptRun &run, const Words &w) { changeRun(run, w, true); }},
+        {"redo-run", 0, 1, [](ScriptRun &run, const Words &w) { changeRun(run, w, false); }},
         {"close", 1, 1,
          [](ScriptRun &run, const Words &w) { check(session().closeWindow(run.namedForm(w[0]))); }},
     };

@@ -10,6 +10,7 @@
 #include "host/Strings.h"
 #include "host/Tables.h"
 #include "host/frontend/ActionRecord.h"
+#include "host/frontend/Runs.h"
 
 #include <climits>
 
@@ -203,6 +204,20 @@ TCursor openTable(ScriptRun &run, const std::string &table)
     return cursor;
 }
 
+// The journal's Nth run, newest first: its state ("finished", "undone", ...).
+void journalRun(ScriptRun &, const Words &w)
+{
+    const int nth = number(w[0]);
+    const std::vector<RunSummary> runs = journalRuns();
+    if (nth < 1 || nth > int(runs.size()))
+        throw ScriptFailure("expected a run " + w[0] + ", the journal holds " +
+                            std::to_string(runs.size()));
+    const std::string actual = runs[std::size_t(nth - 1)].stateText();
+    if (actual != w[1])
+        throw ScriptFailure("run " + w[0] + " (" + runs[std::size_t(nth - 1)].id + "): expected " +
+                            quote(w[1]) + ", saw " + quote(actual));
+}
+
 void records(ScriptRun &run, const Words &w)
 {
     const long expected = number(w[1]);
@@ -371,6 +386,7 @@ const std::vector<Command> &expectations()
         {"hidden", 1, 1, [](ScriptRun &run, const Words &w) { formState(run, w, "hidden"); }},
         {"edit", 0, 0, [](ScriptRun &run, const Words &) { edit(run, true); }},
         {"no-edit", 0, 0, [](ScriptRun &run, const Words &) { edit(run, false); }},
+        {"run", 2, 2, journalRun},
         {"records", 2, 2, records},
         {"record", 2, any, record},
         {"file", 1, 1, [](ScriptRun &run, const Words &w) { file(run, w, true); }},

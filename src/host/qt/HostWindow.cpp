@@ -109,6 +109,13 @@ void HostWindow::createActions()
     // On the window itself, the shortcut holds while a form's menu bar
     // replaces the host's.
     addAction(m_findInSource);
+    m_undoLastRun = new QAction(tr("&Undo Last Run…"), this);
+    m_undoLastRun->setStatusTip(tr("Put back every form the last run saved"));
+    m_runs = new QAction(tr("&Runs…"), this);
+    m_runs->setShortcut(QKeySequence(tr("Ctrl+Shift+R")));
+    m_runs->setShortcutContext(Qt::ApplicationShortcut);
+    m_runs->setStatusTip(tr("The journal of runs, to undo or redo one"));
+    addAction(m_runs); // the shortcut works while a form's menu bar is shown
 
     m_cascade = new QAction(tr("&Cascade"), this);
     connect(m_cascade, &QAction::triggered, m_workspace, &QMdiArea::cascadeSubWindows);
@@ -125,6 +132,8 @@ void HostWindow::createMenus()
     m_fileMenu->addAction(m_closeForm);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_findInSource);
+    m_fileMenu->addAction(m_undoLastRun);
+    m_fileMenu->addAction(m_runs);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exit);
 
@@ -170,6 +179,8 @@ void HostWindow::createStatusBar()
     statusBar()->addWidget(m_status, 1);
     addStatusButton(m_findInSource, "findInSourceButton", tr("Find in Source"));
     addStatusButton(m_explorer, "explorerButton", tr("Explorer"));
+    addStatusButton(m_undoLastRun, "undoLastRunButton", tr("Undo Last Run"));
+    addStatusButton(m_runs, "runsButton", tr("Runs"));
 }
 
 void HostWindow::addStatusButton(QAction *action, const char *name, const QString &text)

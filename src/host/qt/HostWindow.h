@@ -61,6 +61,10 @@ public:
     // Ctrl+Shift+E, in the host menu and the status bar's button; it works
     // while a form's menu bar is shown too.
     QAction *explorerAction() const { return m_explorer; }
+    // The journal's commands: in the File menu and as buttons in the status
+    // bar, where they stay while a form's menu bar replaces the host's.
+    QAction *undoLastRunAction() const { return m_undoLastRun; }
+    QAction *runsAction() const { return m_runs; }
     QMenu *windowMenu() const { return m_windowMenu; }
     QAction *windowsAction() const { return m_windows; } // the speedbar's button of windowMenu
 
@@ -103,6 +107,8 @@ private:
     QAction *m_about = nullptr;
     QAction *m_findInSource = nullptr;
     QAction *m_explorer = nullptr;
+    QAction *m_undoLastRun = nullptr;
+    QAction *m_runs = nullptr;
     QAction *m_windows = nullptr;
     QAction *m_cascade = nullptr;
     QAction *m_tile = nullptr;

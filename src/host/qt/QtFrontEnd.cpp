@@ -9,6 +9,7 @@
 #include "qt/HostWindow.h"
 #include "qt/QtDesktop.h"
 #include "qt/RunMonitor.h"
+#include "qt/RunsCommands.h"
 
 #include "host/frontend/Session.h"
 
@@ -26,7 +27,8 @@ namespace host::qt {
 
 QtFrontEnd::QtFrontEnd()
     : m_window(std::make_unique<HostWindow>()),
-      m_desktop(std::make_unique<QtDesktop>(m_window.get())), m_previousDesktop(&host::desktop())
+      m_desktop(std::make_unique<QtDesktop>(m_window.get())),
+      m_runs(new RunsCommands(*m_window)), m_previousDesktop(&host::desktop())
 {
     setDesktop(m_desktop.get());
     m_subscription = Session::instance().subscribe([this](const Change &change) {

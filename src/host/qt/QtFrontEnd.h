@@ -23,6 +23,7 @@ class FormSubWindow;
 class FormWindow;
 class HostWindow;
 class QtDesktop;
+class RunsCommands;
 
 // The Qt desktop of the host: the host's window, its dialogs, and a child
 // window for every shown form, kept in step with the host's state. While it
@@ -36,6 +37,7 @@ public:
 
     HostWindow &window() const { return *m_window; }
     QtDesktop &desktop() const { return *m_desktop; }
+    RunsCommands &runs() const { return *m_runs; }
 
     // The child window of a shown form; nullptr for a hidden or closed one.
     FormSubWindow *subWindow(const Form &form) const;
@@ -69,6 +71,7 @@ private:
 
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<QtDesktop> m_desktop;
+    RunsCommands *m_runs; // owned by the window
     Desktop *m_previousDesktop;
     int m_subscription = -1;
     std::map<const FormInstance *, QPointer<FormSubWindow>> m_windows;

@@ -3,6 +3,7 @@
 #include "qt/Guard.h"
 #include "qt/HostWindow.h"
 #include "qt/QtFrontEnd.h"
+#include "qt/RunsCommands.h"
 
 #include "host/frontend/Session.h"
 
@@ -37,6 +38,7 @@ int runDesktop(int argc, char **argv, const std::string &form)
     {
         QtFrontEnd frontEnd;
         frontEnd.window().show();
+        frontEnd.runs().tellUnfinishedRun();
         if (!form.empty()) {
             guarded([&] {
                 if (Session::instance().openForm(form, WinStyleDefault) ==

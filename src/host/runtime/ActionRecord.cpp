@@ -1,4 +1,5 @@
 #include "runtime/ActionScope.h"
+#include "runtime/Journal.h"
 
 #include "runtime/NamesLeft.h"
 
@@ -280,6 +281,7 @@ ActionScope::~ActionScope()
     state.current.ended = std::chrono::system_clock::now();
     state.last = std::move(state.current);
     state.current = ActionRecord();
+    journal::endRun(state.last);
     // A listener may remove itself (or another) while being told.
     const auto listeners = state.listeners;
     for (const auto &[id, listener] : listeners)

@@ -2,6 +2,7 @@
 #include "forms/FormLoadSource.h"
 #include "forms/JsonText.h"
 #include "runtime/ActionScope.h"
+#include "runtime/FormReplace.h"
 #include "runtime/RunningForm.h"
 
 #include "core/ContentHash.h"
@@ -12,9 +13,6 @@
 #include "host/HostError.h"
 #include "host/frontend/AtomicFile.h"
 #include "host/frontend/ObjectNames.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace host {
 
@@ -31,15 +29,6 @@ bool failed(const FormInstance &form, FormStep step, const std::string &reason)
     recordFormOutcome(form.loadedAs, form.fileName, FormOutcome::Failed, step, reason);
     setLastError(reason);
     return false;
-}
-
-// The bytes the file holds now; "" when it cannot be read.
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return in ? bytes.str() : std::string();
 }
 
 } // namespace
@@ -61,13 +50,15 @@ bool Form::load(std::string_view form)
     reportItemStarted();
     reportProgress("Loading ", form);
     std::string error, path;
-    std::unique_ptr<FormDocument> document = readFormForLoad(form, path, error);
+    FileIdentity loaded;
+    std::unique_ptr<FormDocument> document = readFormForLoad(form, path, loaded, error);
     if (!document) {
         recordFormOutcome(form, path, FormOutcome::Failed, FormStep::Load, error);
         setLastError(error);
         return false;
     }
     m_instance = std::make_shared<FormInstance>(std::move(*document), path);
+    m_instance->loadedFile = loaded;
     m_instance->loadedAs = form.empty() ? path : std::string(form);
     recordFormSeen(m_instance->loadedAs, m_instance->fileName);
     return true;
@@ -78,18 +69,24 @@ bool Form::save()
     if (!isAssigned())
         return notOpen();
     reportProgress("Saving ", m_instance->fileName);
-    const FormInstance &form = *m_instance;
+    FormInstance &form = *m_instance;
     std::string bytes;
     std::string error;
     if (!formFileBytes(form.fileName, form.document, bytes, error))
         return failed(form, FormStep::Save, error);
-    const std::string oldHash = contentHash(fileBytes(form.fileName));
-    if (!replaceFileAtomically(form.fileName, bytes, error))
-        return failed(form, FormStep::Save, error);
-    const std::string newHash = contentHash(bytes);
+    const FormReplaceResult saved = replaceFormFile(form.loadedAs, form.fileName, form.loadedFile, bytes);
+    if (saved.outcome == FormReplaceResult::Outcome::Refused) {
+        recordFormOutcome(form.loadedAs, form.fileName, FormOutcome::Refused, FormStep::Save, saved.reason);
+        setLastError(saved.reason);
+        return false;
+    }
+    if (saved.outcome == FormReplaceResult::Outcome::Failed)
+        return failed(form, FormStep::Save, saved.reason);
+    form.loadedFile = saved.written;
     recordFormOutcome(form.loadedAs, form.fileName,
-                      oldHash == newHash ? FormOutcome::Unchanged : FormOutcome::Saved,
-                      FormStep::Save, {}, oldHash, newHash);
+                      saved.outcome == FormReplaceResult::Outcome::Unchanged ? FormOutcome::Unchanged
+                                                                             : FormOutcome::Saved,
+                      FormStep::Save, {}, saved.oldHash, saved.newHash);
     return true;
 }
 

@@ -32,18 +32,6 @@ const MenuItem *findEntry(const std::vector<MenuItem> &items, std::string_view t
     return nullptr;
 }
 
-// The page (from 1) that holds the object; 0 for the form itself.
-int pageOf(const FormDocument &document, int objectId)
-{
-    int id = objectId;
-    while (id > 0 && document.object(id).parent != 0)
-        id = document.object(id).parent;
-    if (id <= 0)
-        return 0;
-    const auto &pages = document.root().children;
-    return int(std::find(pages.begin(), pages.end(), id) - pages.begin()) + 1;
-}
-
 std::string describe(const FormInstance &form, int objectId)
 {
     return "\"" + form.document.path(objectId) + "\"";
@@ -58,7 +46,7 @@ std::string unreachable(const FormInstance &form, int objectId)
         return "form " + form.running->openedAs + " is hidden";
     if (!form.document.contains(objectId))
         return "no object " + std::to_string(objectId) + " in form " + form.running->openedAs;
-    const int page = pageOf(form.document, objectId);
+    const int page = form.document.pageOf(objectId);
     if (page != 0 && page != form.running->page)
         return describe(form, objectId) + " is on page " + std::to_string(page) +
                "; the form shows page " + std::to_string(form.running->page);

@@ -12,6 +12,8 @@
 
 namespace host {
 
+struct FileIdentity;
+
 class FormFile;
 struct UIClass;
 
@@ -77,6 +79,8 @@ public:
     // Path from the form, names joined by "." ("#Page1.boxOrder.btnOk"); the
     // form's own path is its name.
     std::string path(int id) const;
+    // The page (from 1) that holds the object; 0 for the form itself.
+    int pageOf(int id) const;
     // The object inside `within` named by a bare name or a path, letter case
     // ignored. A path names the object's nearest ancestors, down to it
     // ("boxOrder.btnOk" is any btnOk right inside a boxOrder); it may begin
@@ -176,8 +180,10 @@ private:
 // group kept, a read-only file refused); false with the reason in `error`,
 // the old file left whole and no temporary file left.
 std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string &error);
-// The same, for a file already open (messages name file.path()).
-std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error);
+// The same, for a file already open (messages name file.path()). With
+// `identity`, also which file was read and the hash of the bytes read.
+std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error,
+                                           FileIdentity *identity = nullptr);
 // `where` names the text in messages (usually the file's name).
 std::unique_ptr<FormDocument> parseForm(std::string_view text, std::string_view where,
                                         std::string &error);

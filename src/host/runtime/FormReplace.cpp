@@ -1,0 +1,68 @@
+#include "runtime/FormReplace.h"
+
+#include "runtime/FormLock.h"
+#include "runtime/Journal.h"
+
+#include "core/FileReplacement.h"
+#include "core/ContentHash.h"
+
+namespace host {
+
+namespace {
+
+using Outcome = FormReplaceResult::Outcome;
+
+FormReplaceResult notDone(Outcome outcome, std::string reason)
+{
+    FormReplaceResult result;
+    result.outcome = outcome;
+    result.reason = std::move(reason);
+    return result;
+}
+
+} // namespace
+
+FormReplaceResult replaceFormFile(std::string_view form, const std::string &path,
+                                  const FileIdentity &expected, std::string_view bytes)
+{
+    FileReplacement replacement(path);
+    const std::string &target = replacement.target();
+    FormLock lock;
+    std::string error;
+    bool changed = false;
+    if (!lock.lock(target, error, changed))
+        return notDone(changed ? Outcome::Refused : Outcome::Failed, error);
+    if (!lock.current().sameFileAs(expected) || lock.current().hash != expected.hash)
+        return notDone(Outcome::Refused, target + ": changed on disk since it was loaded");
+
+    FormReplaceResult result;
+    result.oldHash = lock.current().hash;
+    result.newHash = contentHash(bytes);
+    const bool changes = result.oldHash != result.newHash;
+    // The old file is kept while the new one is written, and both are synced
+    // before the rename, the journal first (its sync may lean on the new
+    // file's): an entry never lags behind its form.
+    if (!replacement.create(error) || !replacement.write(bytes, error))
+        return notDone(Outcome::Failed, error);
+    const int entry = changes ? journal::keepOldFile(form, target, lock.descriptor(), lock.bytes(),
+                                                     result.oldHash, result.newHash, error)
+                              : 0;
+    if (entry < 0)
+        return notDone(Outcome::Failed, error);
+    if (!journal::syncKept(error) || !replacement.sync(error)) {
+        journal::recordReplace(entry, false, error);
+        return notDone(Outcome::Failed, error);
+    }
+    if (!replacement.commit(error)) {
+        journal::recordReplace(entry, false, error);
+        return notDone(Outcome::Failed, error);
+    }
+    journal::recordReplace(entry, true, {});
+    result.outcome = changes ? Outcome::Replaced : Outcome::Unchanged;
+    result.written = replacement.written();
+    result.written.hash = result.newHash;
+    result.reason = error;
+    return result;
+}
+
+} // namespace host

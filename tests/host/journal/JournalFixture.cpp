@@ -1,0 +1,79 @@
+#include "JournalFixture.h"
+
+#include "runtime/ActionScope.h"
+#include "runtime/Journal.h"
+#include "runtime/RunFolders.h"
+
+#include "samplegen/SampleApp.h"
+
+#include "host/Forms.h"
+#include "host/HostError.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace host::test {
+
+namespace fs = std::filesystem;
+
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void JournalFixture::SetUp()
+{
+    char pattern[] = "/tmp/corvane-journal-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    m_root = pattern;
+    ::setenv("XDG_STATE_HOME", (m_root + "/state").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
+    corvane::samplegen::SampleOptions options;
+    options.aliases = 1;
+    options.forms = 4;
+    options.longMethodEvery = 0;
+    corvane::samplegen::SampleApp app;
+    std::string error;
+    ASSERT_TRUE(corvane::samplegen::generateSampleApp(m_root + "/app", options, app, error)) << error;
+    for (const std::string &form : app.aliases[0].forms)
+        m_forms.push_back(app.aliases[0].directory + "/" + form);
+}
+
+void JournalFixture::TearDown()
+{
+    fs::remove_all(m_root);
+}
+
+std::string JournalFixture::renameInAction(const std::vector<std::string> &forms,
+                                           const std::string &from, const std::string &to)
+{
+    const ActionScope action("press test.btnRename");
+    for (const std::string &path : forms) {
+        Form form;
+        EXPECT_TRUE(form.load(path)) << lastError();
+        form.object(from).setName(to);
+        EXPECT_TRUE(form.save()) << lastError();
+        form.close();
+    }
+    return journal::currentRunId();
+}
+
+RunManifest JournalFixture::manifestOf(const std::string &run) const
+{
+    RunManifest manifest;
+    std::string error;
+    EXPECT_TRUE(readRunManifest(runFolder(run), run, manifest, error)) << error;
+    return manifest;
+}
+
+} // namespace host::test
