@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace corvane::testing {
 
@@ -30,24 +29,13 @@ std::string contentOf(const std::string &file)
 
 GrepApplication::GrepApplication()
 {
-    char pattern[] = "/tmp/corvane-grep-test-XXXXXX";
-    if (!::mkdtemp(pattern))
-        throw std::runtime_error("cannot make a temporary directory");
-    m_root = pattern;
-    m_aliasFile = m_root + "/aliases.ini";
     std::ofstream(m_aliasFile) << "[Aliases]\n";
     addAlias("PROJECT");
 }
 
-GrepApplication::~GrepApplication()
-{
-    std::error_code ignored;
-    fs::remove_all(m_root, ignored);
-}
-
 std::string GrepApplication::addAlias(const std::string &name)
 {
-    const std::string directory = m_root + "/" + name;
+    const std::string directory = m_root.file(name);
     fs::create_directories(directory);
     std::ofstream(m_aliasFile, std::ios::app) << name << "=" << directory << "\n";
     return directory;
@@ -55,12 +43,12 @@ std::string GrepApplication::addAlias(const std::string &name)
 
 void GrepApplication::writeFile(const std::string &alias, const std::string &name, const std::string &content)
 {
-    std::ofstream(m_root + "/" + alias + "/" + name, std::ios::binary) << content;
+    std::ofstream(m_root.file(alias + "/" + name), std::ios::binary) << content;
 }
 
 ProgramRun GrepApplication::grep(const std::vector<std::string> &args) const
 {
-    const std::string out = m_root + "/out.txt", err = m_root + "/err.txt";
+    const std::string out = m_root.file("out.txt"), err = m_root.file("err.txt");
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("CORVANE_ALIASES", m_aliasFile.c_str(), 1);

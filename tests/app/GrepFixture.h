@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempDir.h"
+
 #include <string>
 #include <vector>
 
@@ -19,7 +21,6 @@ struct ProgramRun {
 class GrepApplication {
 public:
     GrepApplication();
-    ~GrepApplication();
     GrepApplication(const GrepApplication &) = delete;
     GrepApplication &operator=(const GrepApplication &) = delete;
 
@@ -27,14 +28,14 @@ public:
     std::string addAlias(const std::string &name);
     // Writes a file of the alias's directory.
     void writeFile(const std::string &alias, const std::string &name, const std::string &content);
-    const std::string &root() const { return m_root; }
+    const std::string &root() const { return m_root.path(); }
 
     // corvane grep ARGS..., with this application's alias file.
     ProgramRun grep(const std::vector<std::string> &args) const;
 
 private:
-    std::string m_root;
-    std::string m_aliasFile;
+    TempDir m_root{"grep-test"};
+    std::string m_aliasFile = m_root.file("aliases.ini");
 };
 
 // A form file: `body` holds the members after "name" ("\"methods\": [...],

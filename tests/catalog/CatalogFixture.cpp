@@ -24,21 +24,11 @@ void CatalogFixture::SetUp()
     }();
     (void)registered;
 
-    std::string pattern = (fs::temp_directory_path() / "corvane-catalog-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-    m_project = m_dir + "/project";
     // The aliases are the test's alone: no configuration file of the user's.
-    setenv("CORVANE_ALIASES", (m_dir + "/aliases.ini").c_str(), 1);
+    setenv("CORVANE_ALIASES", m_dir.file("aliases.ini").c_str(), 1);
     host::AliasConfig::instance().load();
     std::string error;
     ASSERT_TRUE(installProject(m_project, false, error)) << error;
-}
-
-void CatalogFixture::TearDown()
-{
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
 }
 
 samplegen::SampleOptions CatalogFixture::smallApp()
@@ -58,7 +48,7 @@ void CatalogFixture::generate(const samplegen::SampleOptions &options)
 {
     m_options = options;
     std::string error;
-    ASSERT_TRUE(samplegen::generateSampleApp(m_dir + "/app", options, m_app, error)) << error;
+    ASSERT_TRUE(samplegen::generateSampleApp(m_dir.file("app"), options, m_app, error)) << error;
 }
 
 std::vector<samplegen::SampleForm> CatalogFixture::forms() const
@@ -138,7 +128,7 @@ void CatalogFixture::runScriptOnly(const std::string &script, bool trace)
         options.aliases[alias.name] = alias.directory;
     for (const auto &[name, directory] : m_extraAliases)
         options.aliases[name] = directory;
-    options.baseDirectory = m_dir;
+    options.baseDirectory = m_dir.path();
     options.scriptName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     m_result = host::headless::runScript(expand(script), options);
     for (const auto &[name, directory] : options.aliases)

@@ -2,6 +2,8 @@
 
 #include "samplegen/SampleApp.h"
 
+#include "TempDir.h"
+
 #include "headless/ScriptRunner.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,6 @@ namespace corvane::test {
 class CatalogFixture : public ::testing::Test {
 public:
     void SetUp() override;
-    void TearDown() override;
 
     // Writes the sample application; options.aliases of them, each known to
     // the scripts under its name.
@@ -51,8 +52,8 @@ public:
     // The designs of the generated forms, in generation order.
     std::vector<samplegen::SampleForm> forms() const;
 
-    std::string m_dir;
-    std::string m_project;
+    testing::TempDir m_dir{"catalog"};
+    std::string m_project = m_dir.file("project");
 
 private:
     void runScriptOnly(const std::string &script, bool trace);

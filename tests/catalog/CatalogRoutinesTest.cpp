@@ -55,7 +55,6 @@ public:
         m_main.reset();
         m_form.close();
         host::setDesktop(nullptr);
-        CatalogFixture::TearDown();
     }
 
     void catalogueForms()

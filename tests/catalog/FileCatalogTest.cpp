@@ -52,7 +52,7 @@ const ScriptCase fileCases[] = {
      "expect record :PROJECT:SYS$ALSS 1 \"DBName=AAEMPTY\"\n"
      "expect records :PROJECT:SYS$TBLS ${TABLES}\n",
      [](CatalogFixture &f) {
-         const std::string empty = f.m_dir + "/empty";
+         const std::string empty = f.m_dir.file("empty");
          std::filesystem::create_directories(empty);
          f.m_extraAliases["AAEMPTY"] = empty;
      }},

@@ -47,7 +47,6 @@ public:
     {
         host::FormReadAhead::instance().setReadObserver({});
         host::setProgressClock({});
-        CatalogFixture::TearDown();
     }
 
     // Every report of progress (each load among them) waits until the forms
@@ -134,7 +133,7 @@ TEST_P(ReadAheadChange, FormChangedAfterItsReadAheadIsCataloguedAsItIsAtItsLoad)
             if (!samplegen::writeSampleForm(path, found->second, error))
                 failure = error;
         } else {
-            const std::string scratch = m_dir + "/changed.FSL";
+            const std::string scratch = m_dir.file("changed.FSL");
             if (!samplegen::writeSampleForm(scratch, found->second, error))
                 failure = error;
             const std::string bytes = fileBytes(scratch);

@@ -1,5 +1,7 @@
 #include "samplegen/SampleApp.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,15 +24,10 @@ class SampleApp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "corvane-samplegen-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         m_options.aliases = 3;
         m_options.forms = 9;
     }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string m_dir;
+    corvane::testing::TempDir m_dir{"samplegen"};
     samplegen::SampleOptions m_options;
 };
 
@@ -38,8 +35,8 @@ TEST_F(SampleApp, SameOptionsWriteTheSameFiles)
 {
     samplegen::SampleApp first, second;
     std::string error;
-    ASSERT_TRUE(samplegen::generateSampleApp(m_dir + "/a", m_options, first, error)) << error;
-    ASSERT_TRUE(samplegen::generateSampleApp(m_dir + "/b", m_options, second, error)) << error;
+    ASSERT_TRUE(samplegen::generateSampleApp(m_dir.file("a"), m_options, first, error)) << error;
+    ASSERT_TRUE(samplegen::generateSampleApp(m_dir.file("b"), m_options, second, error)) << error;
     ASSERT_EQ(first.aliases.size(), 3u);
     for (std::size_t a = 0; a < first.aliases.size(); ++a) {
         ASSERT_EQ(first.aliases[a].forms, second.aliases[a].forms);
@@ -55,7 +52,7 @@ TEST_F(SampleApp, WritesEveryAliasDirectoryAndTheAliasList)
 {
     samplegen::SampleApp app;
     std::string error;
-    ASSERT_TRUE(samplegen::generateSampleApp(m_dir, m_options, app, error)) << error;
+    ASSERT_TRUE(samplegen::generateSampleApp(m_dir.path(), m_options, app, error)) << error;
     std::size_t forms = 0;
     for (const samplegen::SampleAlias &alias : app.aliases) {
         forms += alias.forms.size();

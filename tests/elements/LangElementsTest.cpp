@@ -1,3 +1,5 @@
+#include "TempDir.h"
+
 #include "install/Install.h"
 #include "mainwindow/RegisterModules.h"
 
@@ -41,27 +43,17 @@ protected:
         }();
         (void)registered;
 
-        std::string pattern = (fs::temp_directory_path() / "corvane-elements-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_project = m_dir / "project";
         // The aliases are the test's alone: no configuration file of the user's.
-        setenv("CORVANE_ALIASES", (m_dir / "aliases.ini").c_str(), 1);
+        setenv("CORVANE_ALIASES", m_dir.file("aliases.ini").c_str(), 1);
         host::AliasConfig::instance().load();
         std::string error;
         ASSERT_TRUE(installProject(m_project.string(), false, error)) << error;
     }
 
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
-
     fs::path tableFile(const std::string &table) const { return m_project / (table + ".DB"); }
 
-    fs::path m_dir;
-    fs::path m_project;
+    corvane::testing::TempDir m_dir{"elements"};
+    fs::path m_project = m_dir.file("project");
 };
 
 std::string bytes(const fs::path &file)

@@ -14,26 +14,6 @@ namespace fs = std::filesystem;
 
 namespace corvane::testing {
 
-TempDir::TempDir()
-{
-    std::string pattern = (fs::temp_directory_path() / "corvane-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary directory");
-    m_path = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(m_path, ignored);
-}
-
-std::string TempDir::file(const std::string &name) const
-{
-    return (fs::path(m_path) / name).string();
-}
-
 InstalledProject::InstalledProject()
 {
     if (const char *previous = std::getenv("CORVANE_ALIASES")) {

@@ -1,25 +1,10 @@
 #pragma once
 
+#include "TempDir.h"
+
 #include <string>
 
 namespace corvane::testing {
-
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-
-    const std::string &path() const { return m_path; }
-    // path()/name
-    std::string file(const std::string &name) const;
-
-private:
-    std::string m_path;
-};
 
 // A project directory laid out by installProject in a temporary directory.
 // The process reads its aliases from a configuration file of the fixture's

@@ -10,20 +10,14 @@
 
 void FormFileTest::SetUp()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-forms-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
     host::AliasConfig::instance().clear();
-    host::AliasConfig::instance().setOverride("APP", m_dir);
+    host::AliasConfig::instance().setOverride("APP", m_dir.path());
 }
 
 void FormFileTest::TearDown()
 {
     host::releaseIdleTables();
     host::AliasConfig::instance().clear();
-    std::error_code ignored;
-    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(m_dir, ignored);
 }
 
 void FormFileTest::writeBytes(std::string_view name, std::string_view bytes) const

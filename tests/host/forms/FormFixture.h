@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,14 +23,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::string path(std::string_view name) const { return m_dir + "/" + std::string(name); }
+    std::string path(std::string_view name) const { return m_dir.file(name); }
     void writeBytes(std::string_view name, std::string_view bytes) const;
     std::string readBytes(std::string_view name) const;
-    std::vector<std::string> entries() const { return directoryEntries(m_dir); }
-    const std::string &dir() const { return m_dir; }
+    std::vector<std::string> entries() const { return directoryEntries(m_dir.path()); }
+    const std::string &dir() const { return m_dir.path(); }
 
 private:
-    std::string m_dir;
+    corvane::testing::TempDir m_dir{"forms"};
 };
 
 // A form in the fixed layout, as the host writes it: a data model, methods

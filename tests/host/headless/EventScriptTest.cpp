@@ -47,7 +47,7 @@ TEST_P(EventScript, Runs)
     const ScriptCase &c = GetParam();
     prepare(c.module);
     if (c.arrange)
-        c.arrange(m_dir);
+        c.arrange(m_dir.path());
     const headless::ScriptResult result = run(c.script, c.trace);
     if (std::string(c.failure).empty()) {
         EXPECT_TRUE(result.ok) << result.failures << "--- transcript\n" << result.transcript;

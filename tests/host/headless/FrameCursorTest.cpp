@@ -18,7 +18,7 @@ protected:
     {
         ScriptFixture::SetUp();
         prepare();
-        ASSERT_EQ(Session::instance().openForm(m_dir + "/EVENTS.FSL", WinStyleDefault, &m_form),
+        ASSERT_EQ(Session::instance().openForm(m_dir.file("EVENTS.FSL"), WinStyleDefault, &m_form),
                   Session::OpenOutcome::Opened)
             << lastError();
     }

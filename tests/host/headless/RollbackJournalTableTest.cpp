@@ -59,7 +59,7 @@ protected:
         ASSERT_EQ(sqlite3(file(), std::string("PRAGMA journal_mode=") + GetParam()),
                   std::string(GetParam()) + "\n");
     }
-    std::string file() const { return m_dir + "/ORDERS.DB"; }
+    std::string file() const { return m_dir.file("ORDERS.DB"); }
 };
 
 TEST_P(RollbackJournalTable, ReadByAScriptIsLeftAsItWas)

@@ -51,24 +51,16 @@ void addRecords(const std::string &table, const std::vector<std::vector<std::pai
 
 void ScriptFixture::SetUp()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-script-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
     registerEventTestModules();
-}
-
-void ScriptFixture::TearDown()
-{
-    std::filesystem::remove_all(m_dir);
 }
 
 void ScriptFixture::prepare(const std::string &module)
 {
     const std::string forms = CORVANE_TEST_FORMS_DIR;
-    writeFile(m_dir + "/EVENTS.FSL",
+    writeFile(m_dir.file("EVENTS.FSL"),
               replaced(readFile(forms + "/EVENTS.FSL"), "\"EVENTTEST\"", "\"" + module + "\""));
-    std::filesystem::copy_file(forms + "/OTHER.FSL", m_dir + "/OTHER.FSL");
-    AliasConfig::instance().setOverride("TEST", m_dir);
+    std::filesystem::copy_file(forms + "/OTHER.FSL", m_dir.file("OTHER.FSL"));
+    AliasConfig::instance().setOverride("TEST", m_dir.path());
     ASSERT_TRUE(create(":TEST:ORDERS").with("Order No", "A4").key({"Order No"}).endCreate()) << lastError();
     ASSERT_TRUE(create(":TEST:LINES").with("Order No", "A4").with("Item", "A10").with("Qty", "I").endCreate())
         << lastError();
@@ -80,11 +72,11 @@ void ScriptFixture::prepare(const std::string &module)
 headless::ScriptResult ScriptFixture::run(const std::string &script, bool trace)
 {
     headless::ScriptOptions options;
-    options.aliases["TEST"] = m_dir;
-    options.baseDirectory = m_dir;
+    options.aliases["TEST"] = m_dir.path();
+    options.baseDirectory = m_dir.path();
     options.trace = trace;
     options.scriptName = "script";
-    return headless::runScript(replaced(script, "${DIR}", m_dir), options);
+    return headless::runScript(replaced(script, "${DIR}", m_dir.path()), options);
 }
 
 } // namespace host::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempDir.h"
+
 #include "headless/ScriptRunner.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +16,12 @@ namespace host::test {
 class ScriptFixture : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     void prepare(const std::string &module = "EVENTTEST");
     // Runs the script with ${DIR} replaced by the directory.
     headless::ScriptResult run(const std::string &script, bool trace = false);
 
-    std::string m_dir;
+    corvane::testing::TempDir m_dir{"script"};
 };
 
 } // namespace host::test

@@ -36,11 +36,11 @@ protected:
     {
         std::filesystem::rename(file(table) + ".away", file(table));
     }
-    std::string file(const std::string &table) const { return m_dir + "/" + table + ".DB"; }
+    std::string file(const std::string &table) const { return m_dir.file(table + ".DB"); }
 
     void openEvents()
     {
-        ASSERT_EQ(Session::instance().openForm(m_dir + "/EVENTS.FSL", WinStyleDefault, &m_form),
+        ASSERT_EQ(Session::instance().openForm(m_dir.file("EVENTS.FSL"), WinStyleDefault, &m_form),
                   Session::OpenOutcome::Opened)
             << lastError();
     }

@@ -1,4 +1,4 @@
-#include "ScratchDir.h"
+#include "TempDir.h"
 #include "TableRows.h"
 
 #include "host/Listings.h"
@@ -56,14 +56,14 @@ class FontListing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(host::enumFonts(m_dir / "RTL$FONT"));
-        for (const TableRow &row : readTable(m_dir / "RTL$FONT"))
+        ASSERT_TRUE(host::enumFonts(m_dir.file("RTL$FONT")));
+        for (const TableRow &row : readTable(m_dir.file("RTL$FONT")))
             m_listed.emplace(row.at("Family"), row.at("Style"));
         m_shown = fcList();
         ASSERT_FALSE(m_shown.empty()) << "fc-list shows no font";
     }
 
-    ScratchDir m_dir;
+    corvane::testing::TempDir m_dir{"listings"};
     std::set<std::pair<std::string, std::string>> m_listed;
     std::vector<FcFont> m_shown;
 };

@@ -1,5 +1,5 @@
 #include "PublicHeaders.h"
-#include "ScratchDir.h"
+#include "TempDir.h"
 #include "TableRows.h"
 
 #include "listings/RtlMethods.h"
@@ -18,12 +18,12 @@ class RtlListings : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(host::enumRTLClassNames(m_dir / "RTL$CLAS"));
-        ASSERT_TRUE(host::enumRTLMethods(m_dir / "RTL$METH"));
-        ASSERT_TRUE(host::enumRTLConstants(m_dir / "RTL$CONT"));
-        m_classes = readTable(m_dir / "RTL$CLAS");
-        m_methods = readTable(m_dir / "RTL$METH");
-        m_constants = readTable(m_dir / "RTL$CONT");
+        ASSERT_TRUE(host::enumRTLClassNames(m_dir.file("RTL$CLAS")));
+        ASSERT_TRUE(host::enumRTLMethods(m_dir.file("RTL$METH")));
+        ASSERT_TRUE(host::enumRTLConstants(m_dir.file("RTL$CONT")));
+        m_classes = readTable(m_dir.file("RTL$CLAS"));
+        m_methods = readTable(m_dir.file("RTL$METH"));
+        m_constants = readTable(m_dir.file("RTL$CONT"));
         m_headers = scanPublicHeaders(CORVANE_HOST_INCLUDE_DIR);
     }
 
@@ -69,7 +69,7 @@ protected:
                              [&](const TableRow &row) { return row.at(field) == value; });
     }
 
-    ScratchDir m_dir;
+    corvane::testing::TempDir m_dir{"listings"};
     std::vector<TableRow> m_classes, m_methods, m_constants;
     PublicHeaders m_headers;
 };

@@ -1,4 +1,4 @@
-#include "ScratchDir.h"
+#include "TempDir.h"
 #include "TableRows.h"
 
 #include "host/Events.h"
@@ -68,8 +68,8 @@ class UIClassListing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(host::enumUIClasses(m_dir / "RTL$UICL"));
-        for (const TableRow &row : readTable(m_dir / "RTL$UICL")) {
+        ASSERT_TRUE(host::enumUIClasses(m_dir.file("RTL$UICL")));
+        for (const TableRow &row : readTable(m_dir.file("RTL$UICL"))) {
             ListedClass &c = m_classes[row.at("ClassName")];
             const std::string &kind = row.at("Kind");
             if (kind == "Class")
@@ -109,7 +109,7 @@ protected:
     {
         write(text, file);
         host::Form form;
-        const bool loaded = form.load(m_dir / file);
+        const bool loaded = form.load(m_dir.file(file));
         if (loaded)
             form.close();
         return loaded;
@@ -119,7 +119,7 @@ protected:
     {
         write(text, "EVENTS.FSL");
         host::Form form;
-        const bool opened = form.open(m_dir / "EVENTS.FSL", host::WinStyleHidden);
+        const bool opened = form.open(m_dir.file("EVENTS.FSL"), host::WinStyleHidden);
         if (opened)
             form.close();
         return opened;
@@ -127,11 +127,11 @@ protected:
 
     void write(const std::string &text, const std::string &file)
     {
-        std::ofstream out(m_dir / file, std::ios::binary);
+        std::ofstream out(m_dir.file(file), std::ios::binary);
         out << text;
     }
 
-    ScratchDir m_dir;
+    corvane::testing::TempDir m_dir{"listings"};
     std::map<std::string, ListedClass> m_classes;
 };
 
@@ -181,10 +181,10 @@ TEST_F(UIClassListing, EveryListedEventAndNoOtherCanBeBound)
 {
     host::registerModule("LISTINGEVENTS", [](host::Form) { return std::make_unique<BindingsModule>(); });
     // A running table frame shows a table of the form's data model.
-    ASSERT_TRUE(host::create(m_dir / "LISTING").with("Name", "A16").endCreate()) << host::lastError();
-    ASSERT_TRUE(host::enumRTLConstants(m_dir / "RTL$CONT"));
+    ASSERT_TRUE(host::create(m_dir.file("LISTING")).with("Name", "A16").endCreate()) << host::lastError();
+    ASSERT_TRUE(host::enumRTLConstants(m_dir.file("RTL$CONT")));
     std::vector<host::EventKind> allEvents;
-    for (const TableRow &row : readTable(m_dir / "RTL$CONT")) {
+    for (const TableRow &row : readTable(m_dir.file("RTL$CONT"))) {
         if (row.at("TypeName") == "EventKind" && row.at("ConstantName").find("::") != std::string::npos)
             allEvents.push_back(static_cast<host::EventKind>(std::stoi(row.at("Value"))));
     }

@@ -1,4 +1,4 @@
-#include "ScratchDir.h"
+#include "TempDir.h"
 
 #include "host/HostError.h"
 #include "host/Listings.h"
@@ -60,8 +60,8 @@ class UnwritableListing : public ::testing::TestWithParam<std::tuple<Listing, Ob
 TEST_P(UnwritableListing, AnswersFalseAndLeavesTheDirectoryAsItWas)
 {
     const auto &[listing, obstacle] = GetParam();
-    ScratchDir dir;
-    const fs::path file = dir.path() / (std::string(listing.table) + ".DB");
+    corvane::testing::TempDir dir("listings");
+    const fs::path file = dir.file(std::string(listing.table) + ".DB");
     const std::string junk = "not a table, but somebody's file\n";
     if (obstacle == Obstacle::JunkFileInPlace) {
         std::ofstream(file, std::ios::binary) << junk;
@@ -69,7 +69,7 @@ TEST_P(UnwritableListing, AnswersFalseAndLeavesTheDirectoryAsItWas)
         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read |
                                         fs::perms::others_exec);
-        std::ofstream probe(dir.path() / "probe");
+        std::ofstream probe(dir.file("probe"));
         ASSERT_FALSE(probe.is_open())
             << "this test runs with root's override of file permissions: start it through capsh "
                "--drop=cap_dac_override,cap_dac_read_search,cap_fowner";
@@ -77,7 +77,7 @@ TEST_P(UnwritableListing, AnswersFalseAndLeavesTheDirectoryAsItWas)
     const std::vector<std::string> before = entries(dir.path());
 
     host::setLastError("");
-    EXPECT_FALSE(listing.enumerate(dir / listing.table));
+    EXPECT_FALSE(listing.enumerate(dir.file(listing.table)));
     EXPECT_NE(host::lastError(), "") << "no reason given";
     EXPECT_EQ(entries(dir.path()), before);
     if (obstacle == Obstacle::JunkFileInPlace) {

@@ -1,3 +1,5 @@
+#include "TempDir.h"
+
 #include "qt/FindInSourceWindow.h"
 #include "qt/MethodSourceDialog.h"
 
@@ -11,12 +13,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace host::qt {
@@ -33,12 +35,11 @@ class FindInSourceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
         AliasConfig &aliases = AliasConfig::instance();
         aliases.clear();
         for (const char *alias : {"APP1", "APP2", "PROJECT"}) {
-            QDir(m_dir.path()).mkdir(alias);
-            aliases.setOverride(alias, (m_dir.path() + "/" + alias).toStdString());
+            std::filesystem::create_directory(m_dir.file(alias));
+            aliases.setOverride(alias, m_dir.file(alias));
         }
         write("APP1/ORDERS.FSL",
               "{\"corvaneForm\": 1, \"name\": \"#Form1\", \"methods\": ["
@@ -61,9 +62,9 @@ protected:
         AliasConfig::instance().load();
     }
 
-    void write(const QString &name, const std::string &content) const
+    void write(const std::string &name, const std::string &content) const
     {
-        std::ofstream((m_dir.path() + "/" + name).toStdString(), std::ios::binary) << content;
+        std::ofstream(m_dir.file(name), std::ios::binary) << content;
     }
 
     void search(const QString &pattern)
@@ -96,7 +97,7 @@ protected:
         EXPECT_TRUE(widget.grab().save(dir + "/" + name + ".png"));
     }
 
-    QTemporaryDir m_dir;
+    corvane::testing::TempDir m_dir{"find"};
     FindInSourceWindow m_window;
 };
 
@@ -174,7 +175,7 @@ TEST_F(FindInSourceTest, EscapeStopsASearch)
     for (int i = 0; i < 3000; ++i)
         source += "hit\\n";
     for (int form = 0; form < 20; ++form)
-        write("APP1/F" + QString::number(form) + ".FSL",
+        write("APP1/F" + std::to_string(form) + ".FSL",
               "{\"corvaneForm\": 1, \"name\": \"#Form1\", \"methods\": [" + method("open", source) + "]}");
     m_window.patternField()->setText("hit");
     m_window.find();

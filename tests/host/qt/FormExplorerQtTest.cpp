@@ -56,7 +56,7 @@ protected:
     {
         QtFormFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        m_app = m_dir + "/app";
+        m_app = m_dir.file("app");
         std::filesystem::create_directory(m_app);
         std::ofstream(m_app + "/ORDERS.FSL", std::ios::binary) << ordersForm;
         std::ofstream(m_app + "/notes.txt") << "not a form";
@@ -186,7 +186,7 @@ TEST_F(FormExplorerQt, MethodShowsItsSourceReadOnlyAndHighlighted)
 TEST_F(FormExplorerQt, OpensFromARecordOfASourceReview)
 {
     tables::TableWriter writer;
-    const std::string table = m_dir + "/project/SYS$CODE.DB";
+    const std::string table = m_dir.file("project/SYS$CODE.DB");
     ASSERT_TRUE(writer.begin(table, {{"TableName", "A64"}, {"Object", "A128"},
                                      {"MethodName", "A128"}, {"Source", "M64"}},
                              {"TableName", "Object", "MethodName"}))
@@ -212,7 +212,7 @@ TEST_F(FormExplorerQt, OpensFromARecordOfASourceReview)
 // A table that is not a catalogue of forms has nothing to explore.
 TEST_F(FormExplorerQt, OtherTablesHaveNoExploreButton)
 {
-    const int id = m_frontEnd->desktop().openTableView(m_dir + "/project/PRJ$EXCL.DB", "PRJ$EXCL");
+    const int id = m_frontEnd->desktop().openTableView(m_dir.file("project/PRJ$EXCL.DB"), "PRJ$EXCL");
     ASSERT_GT(id, 0) << lastError();
     EXPECT_FALSE(m_frontEnd->desktop().tableView(id)->exploreButton()->isVisibleTo(
         m_frontEnd->desktop().tableView(id)));

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainFormQt, CheckedBoxAndDoItRunTheCatalog)
 {
-    AliasConfig::instance().setOverride("APP01", m_dir);
+    AliasConfig::instance().setOverride("APP01", m_dir.path());
     click("btnAliasesGet");
     EXPECT_EQ(Session::instance().value(m_main, Session::instance().document(m_main).find(
                                                     "btnAliasesGet")),
@@ -172,7 +172,7 @@ TEST_F(MainFormQt, CheckedBoxAndDoItRunTheCatalog)
 // meanwhile which action it is in.
 TEST_F(MainFormQt, ReviewsWaitInTheirViewsUntilClosed)
 {
-    AliasConfig::instance().setOverride("APP01", m_dir);
+    AliasConfig::instance().setOverride("APP01", m_dir.path());
     for (const char *box : {"btnAliasesGet", "btnAliasesReview", "btnTblsGet", "btnTblsReview"})
         click(box);
     QString messageDuringList;

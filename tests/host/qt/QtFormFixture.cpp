@@ -32,13 +32,10 @@ void QtFormFixture::SetUp()
     }();
     (void)registered;
 
-    std::string pattern = (fs::temp_directory_path() / "corvane-qt-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-    setenv("CORVANE_ALIASES", (m_dir + "/aliases.ini").c_str(), 1);
+    setenv("CORVANE_ALIASES", m_dir.file("aliases.ini").c_str(), 1);
     AliasConfig::instance().load();
     std::string error;
-    ASSERT_TRUE(corvane::installProject(m_dir + "/project", false, error)) << error;
+    ASSERT_TRUE(corvane::installProject(m_dir.file("project"), false, error)) << error;
 
     m_answerer = std::make_unique<DialogAnswerer>();
     m_frontEnd = std::make_unique<QtFrontEnd>();
@@ -62,8 +59,6 @@ void QtFormFixture::TearDown()
     QApplication::processEvents();
     m_frontEnd.reset();
     m_answerer.reset();
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
 }
 
 void QtFormFixture::openMainForm()

@@ -2,6 +2,8 @@
 
 #include "DialogAnswerer.h"
 
+#include "TempDir.h"
+
 #include "qt/FormWindow.h"
 #include "qt/QtFrontEnd.h"
 
@@ -46,7 +48,7 @@ protected:
     // The window as a person sees it, saved into the build directory.
     void saveScreenshot(const std::string &name) const;
 
-    std::string m_dir;
+    corvane::testing::TempDir m_dir{"qt"};
     std::unique_ptr<QtFrontEnd> m_frontEnd;
     std::unique_ptr<DialogAnswerer> m_answerer;
     Form m_main;

@@ -1,6 +1,7 @@
+#include "TempDir.h"
+
 #include <QApplication>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     // What the host keeps between runs goes here, not into the user's
     // configuration.
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    const corvane::testing::TempDir settings("qt-settings");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings.path()));
     return RUN_ALL_TESTS();
 }

@@ -48,7 +48,7 @@ protected:
         options.longMethodEvery = 0;
         corvane::samplegen::SampleApp app;
         std::string error;
-        ASSERT_TRUE(corvane::samplegen::generateSampleApp(m_dir + "/app", options, app, error)) << error;
+        ASSERT_TRUE(corvane::samplegen::generateSampleApp(m_dir.file("app"), options, app, error)) << error;
         AliasConfig::instance().setOverride(app.aliases[0].name, app.aliases[0].directory);
         openMainForm();
         // The aliases and the forms list are made before the clock runs fast.

@@ -1,5 +1,6 @@
 #include "DialogAnswerer.h"
 #include "HighlightedWords.h"
+#include "TempDir.h"
 
 #include "qt/HostWindow.h"
 #include "qt/MemoViewerDialog.h"
@@ -49,11 +50,8 @@ class TableViewFeatures : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "corvane-qtviewer-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         tables::TableWriter writer;
-        ASSERT_TRUE(writer.begin(m_dir + "/CODE.DB",
+        ASSERT_TRUE(writer.begin(m_dir.file("CODE.DB"),
                                  {{"Form", "A20"}, {"Object", "A20"}, {"Name", "A30"},
                                   {"Source", "M20"}},
                                  {"Form", "Object"}))
@@ -71,16 +69,10 @@ protected:
 
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-        const int id = m_desktop.openTableView(m_dir + "/CODE.DB", ":APP:CODE");
+        const int id = m_desktop.openTableView(m_dir.file("CODE.DB"), ":APP:CODE");
         ASSERT_GT(id, 0) << lastError();
         m_dialog = m_desktop.tableView(id);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog));
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
 
     QTableView *view() const { return m_dialog->view(); }
@@ -111,7 +103,7 @@ protected:
         EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
     }
 
-    std::string m_dir;
+    corvane::testing::TempDir m_dir{"qtviewer"};
     HostWindow m_window;
     QtDesktop m_desktop{&m_window};
     TableViewDialog *m_dialog = nullptr;
@@ -264,7 +256,7 @@ TEST_F(TableViewFeatures, ExportsWhatItShowsToCsv)
     clickHeading(1);
     m_dialog->filterBox()->setText("e");
     QTest::keyClick(m_dialog->filterBox(), Qt::Key_Return);
-    const std::string file = m_dir + "/out.csv";
+    const std::string file = m_dir.file("out.csv");
     ASSERT_TRUE(m_dialog->exportTo(QString::fromStdString(file)));
     EXPECT_EQ(contentOf(file), "Form,Object,Name,Source\r\n"
                                "ORDERS,fldQty,\"a \"\"quoted\"\" name\",\"line one\nline two\"\r\n"
@@ -281,7 +273,7 @@ TEST_F(TableViewFeatures, ExportIntoAMissingDirectorySaysWhy)
         told = window->windowTitle();
         QTest::keyClick(window, Qt::Key_Escape);
     });
-    EXPECT_FALSE(m_dialog->exportTo(QString::fromStdString(m_dir + "/no/such/dir/out.csv")));
+    EXPECT_FALSE(m_dialog->exportTo(QString::fromStdString(m_dir.file("no/such/dir/out.csv"))));
     EXPECT_TRUE(answerer.isDone());
     EXPECT_EQ(told, "Export CSV");
 }
@@ -292,7 +284,7 @@ TEST_F(TableViewFeatures, RefreshShowsRecordsAddedSince)
     QTest::keyClick(m_dialog->filterBox(), Qt::Key_Return);
     ASSERT_EQ(column(1).size(), 2);
     TCursor cursor;
-    ASSERT_TRUE(cursor.open(m_dir + "/CODE.DB"));
+    ASSERT_TRUE(cursor.open(m_dir.file("CODE.DB")));
     ASSERT_TRUE(cursor.edit());
     ASSERT_TRUE(cursor.insertRecord());
     cursor.setFieldValue("Form", "ZED");

@@ -1,4 +1,5 @@
 #include "DialogAnswerer.h"
+#include "TempDir.h"
 
 #include "qt/HostWindow.h"
 #include "qt/QtDesktop.h"
@@ -22,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace host::qt {
 namespace {
@@ -41,11 +43,9 @@ class TableViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string pattern = (fs::temp_directory_path() / "corvane-qtview-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        s_dir = pattern;
+        s_dir = std::make_unique<corvane::testing::TempDir>("qtview");
         tables::TableWriter writer;
-        ASSERT_TRUE(writer.begin(s_dir + "/BIG.DB", {{"No", "I"}, {"Name", "A20"}, {"Note", "M10"}},
+        ASSERT_TRUE(writer.begin(s_dir->file("BIG.DB"), {{"No", "I"}, {"Name", "A20"}, {"Note", "M10"}},
                                  {"No"}))
             << lastError();
         for (long recNo = 1; recNo <= largeTable; ++recNo)
@@ -55,11 +55,7 @@ protected:
         ASSERT_TRUE(writer.commit()) << lastError();
     }
 
-    static void TearDownTestSuite()
-    {
-        std::error_code ignored;
-        fs::remove_all(s_dir, ignored);
-    }
+    static void TearDownTestSuite() { s_dir.reset(); }
 
     void SetUp() override
     {
@@ -67,12 +63,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
 
-    static std::string s_dir;
+    static std::unique_ptr<corvane::testing::TempDir> s_dir;
     HostWindow m_window;
     QtDesktop m_desktop{&m_window};
 };
 
-std::string TableViewTest::s_dir;
+std::unique_ptr<corvane::testing::TempDir> TableViewTest::s_dir;
 
 QString shownAt(QTableView *view, int row, int column)
 {
@@ -81,7 +77,7 @@ QString shownAt(QTableView *view, int row, int column)
 
 TEST_F(TableViewTest, MillionRecordsOpenAtOnceAndScrollReadingOnlyWhatIsShown)
 {
-    const int id = m_desktop.openTableView(s_dir + "/BIG.DB", "BIG");
+    const int id = m_desktop.openTableView(s_dir->file("BIG.DB"), "BIG");
     ASSERT_GT(id, 0) << lastError();
     TableViewDialog *dialog = m_desktop.tableView(id);
     ASSERT_NE(dialog, nullptr);
@@ -116,7 +112,7 @@ TEST_F(TableViewTest, MillionRecordsOpenAtOnceAndScrollReadingOnlyWhatIsShown)
 // the view: the view still reads only the rows it shows.
 TEST_F(TableViewTest, MillionRecordsSortAndFilterReadingOnlyWhatIsShown)
 {
-    const int id = m_desktop.openTableView(s_dir + "/BIG.DB", "BIG");
+    const int id = m_desktop.openTableView(s_dir->file("BIG.DB"), "BIG");
     ASSERT_GT(id, 0) << lastError();
     TableViewDialog *dialog = m_desktop.tableView(id);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
@@ -141,7 +137,7 @@ TEST_F(TableViewTest, MillionRecordsSortAndFilterReadingOnlyWhatIsShown)
 
 TEST_F(TableViewTest, WaitReturnsWhenTheUserClosesTheView)
 {
-    const int id = m_desktop.openTableView(s_dir + "/BIG.DB", "BIG");
+    const int id = m_desktop.openTableView(s_dir->file("BIG.DB"), "BIG");
     ASSERT_GT(id, 0) << lastError();
     test::DialogAnswerer answerer;
     answerer.expect("table view BIG", [](QWidget *window) {
@@ -156,7 +152,7 @@ TEST_F(TableViewTest, WaitReturnsWhenTheUserClosesTheView)
 TEST_F(TableViewTest, MissingTableIsRefusedWithItsReason)
 {
     setLastError("");
-    EXPECT_LT(m_desktop.openTableView(s_dir + "/NOSUCH.DB", "NOSUCH"), 0);
+    EXPECT_LT(m_desktop.openTableView(s_dir->file("NOSUCH.DB"), "NOSUCH"), 0);
     EXPECT_FALSE(lastError().empty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -39,8 +39,8 @@ protected:
 
     std::string writeForm(const std::string &name)
     {
-        const std::string path = m_dir + "/" + name;
-        std::ifstream in(m_dir + "/BIND.FSL", std::ios::binary);
+        const std::string path = m_dir.file(name);
+        std::ifstream in(m_dir.file("BIND.FSL"), std::ios::binary);
         std::ofstream(path, std::ios::binary) << in.rdbuf();
         return path;
     }
@@ -68,13 +68,13 @@ TEST_F(ActionRecordTest, RecordsEachFormOnceWithItsOutcome)
         lacking.close();
 
         Form missing;
-        EXPECT_FALSE(missing.load(m_dir + "/NOSUCH.FSL"));
+        EXPECT_FALSE(missing.load(m_dir.file("NOSUCH.FSL")));
     });
     press(form);
 
     const ActionRecord &action = lastAction();
     EXPECT_EQ(action.state, ActionState::Finished);
-    EXPECT_EQ(action.origin, "press " + m_dir + "/BIND.FSL #Page1.boxOne.btnGo");
+    EXPECT_EQ(action.origin, "press " + m_dir.path() + "/BIND.FSL #Page1.boxOne.btnGo");
     ASSERT_EQ(action.forms.size(), 3u);
     EXPECT_EQ(action.forms[0].outcome, FormOutcome::Saved);
     EXPECT_NE(action.forms[0].oldHash, action.forms[0].newHash);
@@ -110,7 +110,7 @@ TEST_F(ActionRecordTest, StopUnwindsTheHandlerPastItsGuardedBlocks)
         try {
             requestStop();
             Form design;
-            design.load(m_dir + "/BIND.FSL");
+            design.load(m_dir.file("BIND.FSL"));
             reachedAfterStop = true;
         } catch (const HostError &) {
             guardTookIt = true;
@@ -127,22 +127,22 @@ TEST_F(ActionRecordTest, StopUnwindsTheHandlerPastItsGuardedBlocks)
 
 TEST_F(ActionRecordTest, StopGivesUpTheRecordBeingEditedAndItsTransaction)
 {
-    ASSERT_TRUE(create(m_dir + "/ITEMS").with("Name", "A10").endCreate()) << lastError();
+    ASSERT_TRUE(create(m_dir.file("ITEMS")).with("Name", "A10").endCreate()) << lastError();
     const Form form = openWith([this](Event &) {
         TCursor items;
-        raiseOnFalse(items.open(m_dir + "/ITEMS") && items.edit());
+        raiseOnFalse(items.open(m_dir.file("ITEMS")) && items.edit());
         raiseOnFalse(items.insertRecord());
         items.setFieldValue("Name", "first");
         raiseOnFalse(items.insertRecord());
         items.setFieldValue("Name", "second");
         requestStop();
         Form design;
-        design.load(m_dir + "/BIND.FSL");
+        design.load(m_dir.file("BIND.FSL"));
     });
     press(form);
     EXPECT_EQ(lastAction().state, ActionState::Stopped);
     TCursor items;
-    ASSERT_TRUE(items.open(m_dir + "/ITEMS")) << lastError();
+    ASSERT_TRUE(items.open(m_dir.file("ITEMS"))) << lastError();
     EXPECT_EQ(items.nRecords(), 0);
     ASSERT_TRUE(items.edit()) << lastError(); // nothing of the stopped edit is left open
     ASSERT_TRUE(items.insertRecord());
@@ -206,7 +206,7 @@ TEST_F(ActionRecordTest, ListenersHearTheEndOfEachAction)
     EXPECT_EQ(runningAction(), nullptr);
     removeActionListener(id);
     press(form);
-    EXPECT_EQ(heard, (std::vector<std::string>{"press " + m_dir + "/BIND.FSL #Page1.boxOne.btnGo"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"press " + m_dir.path() + "/BIND.FSL #Page1.boxOne.btnGo"}));
 }
 
 } // namespace

@@ -29,12 +29,12 @@ class DialogWait : public RuntimeFixture, public ::testing::WithParamInterface<D
 // of a table: what another program wrote meanwhile shows after it.
 TEST_P(DialogWait, EndsTheReadSnapshotsFirst)
 {
-    AliasConfig::instance().setOverride("WORK", m_dir);
+    AliasConfig::instance().setOverride("WORK", m_dir.path());
     ASSERT_TRUE(create(":WORK:NOTES").with("Note", "A20").endCreate()) << lastError();
     TCursor notes;
     ASSERT_TRUE(notes.open(":WORK:NOTES"));
     ASSERT_EQ(notes.nRecords(), 0);
-    const std::string insert = "sqlite3 '" + m_dir +
+    const std::string insert = "sqlite3 '" + m_dir.path() +
                                "/NOTES.DB' \"INSERT INTO corvane_records VALUES('elsewhere')\"";
     ASSERT_EQ(std::system(insert.c_str()), 0);
 

@@ -48,7 +48,7 @@ protected:
     void load(const std::string &name)
     {
         Form design;
-        ASSERT_TRUE(design.load(m_dir + "/" + name)) << lastError();
+        ASSERT_TRUE(design.load(m_dir.file(name))) << lastError();
     }
 
     std::vector<std::string> &statuses() { return m_desktop.statuses; }
@@ -76,19 +76,19 @@ TEST_F(Progress, LongRunSaysWhatItDoesAtMostEveryTenthAndClearsAtItsEnd)
         load("BIND.FSL");
         fakeNow += 50ms;
         Form design;
-        ASSERT_TRUE(design.load(m_dir + "/Bind.fsl"));
+        ASSERT_TRUE(design.load(m_dir.file("Bind.fsl")));
         fakeNow += 10ms;
-        ASSERT_TRUE(design.enumSource(m_dir + "/WRK$CODE", true)) << lastError();
+        ASSERT_TRUE(design.enumSource(m_dir.file("WRK$CODE"), true)) << lastError();
     });
-    EXPECT_EQ(statuses(), (std::vector<std::string>{"Loading " + m_dir + "/bind.fsl",
-                                                    "Loading " + m_dir + "/Bind.fsl", ""}));
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"Loading " + m_dir.file("bind.fsl"),
+                                                    "Loading " + m_dir.file("Bind.fsl"), ""}));
 }
 
 TEST_F(Progress, HotLoopShowsTheRunsLastTextOrItsOwn)
 {
-    ASSERT_TRUE(create(m_dir + "/ITEMS").with("Name", "A10").endCreate()) << lastError();
+    ASSERT_TRUE(create(m_dir.file("ITEMS")).with("Name", "A10").endCreate()) << lastError();
     TCursor items;
-    ASSERT_TRUE(items.open(m_dir + "/ITEMS") && items.edit());
+    ASSERT_TRUE(items.open(m_dir.file("ITEMS")) && items.edit());
     for (const char *name : {"a", "b", "c", "d", "e"}) {
         ASSERT_TRUE(items.insertRecord());
         items.setFieldValue("Name", name);
@@ -98,7 +98,7 @@ TEST_F(Progress, HotLoopShowsTheRunsLastTextOrItsOwn)
         if (loadFirst)
             load("BIND.FSL");
         TCursor tc;
-        ASSERT_TRUE(tc.open(m_dir + "/ITEMS"));
+        ASSERT_TRUE(tc.open(m_dir.file("ITEMS")));
         do
             fakeNow += 40ms;
         while (tc.nextRecord());
@@ -106,17 +106,17 @@ TEST_F(Progress, HotLoopShowsTheRunsLastTextOrItsOwn)
 
     press([&] { walk(true); });
     ASSERT_FALSE(statuses().empty());
-    EXPECT_EQ(statuses().front(), "Loading " + m_dir + "/BIND.FSL");
+    EXPECT_EQ(statuses().front(), "Loading " + m_dir.file("BIND.FSL"));
     press([&] { walk(false); });
     ASSERT_FALSE(statuses().empty());
-    EXPECT_EQ(statuses().front(), "Reading " + m_dir + "/ITEMS.DB");
+    EXPECT_EQ(statuses().front(), "Reading " + m_dir.file("ITEMS.DB"));
 }
 
 TEST_F(Progress, CountsTheFormsLoadedAgainstTheListCountedBeforeThem)
 {
-    ASSERT_TRUE(create(m_dir + "/LIST").with("Name", "A10").endCreate()) << lastError();
+    ASSERT_TRUE(create(m_dir.file("LIST")).with("Name", "A10").endCreate()) << lastError();
     TCursor list;
-    ASSERT_TRUE(list.open(m_dir + "/LIST") && list.edit());
+    ASSERT_TRUE(list.open(m_dir.file("LIST")) && list.edit());
     for (const char *name : {"a", "b", "c", "d"}) {
         ASSERT_TRUE(list.insertRecord());
         list.setFieldValue("Name", name);
@@ -126,7 +126,7 @@ TEST_F(Progress, CountsTheFormsLoadedAgainstTheListCountedBeforeThem)
     std::vector<ProgressCount> counts;
     press([&] {
         TCursor tc;
-        ASSERT_TRUE(tc.open(m_dir + "/LIST"));
+        ASSERT_TRUE(tc.open(m_dir.file("LIST")));
         EXPECT_EQ(tc.nRecords(), 4);
         for (int i = 0; i < 6; ++i) {
             load("BIND.FSL");

@@ -31,9 +31,6 @@ std::string RecordingDesktop::message(MessageKind kind, std::string_view caption
 
 void RuntimeFixture::SetUp()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-runtime-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
     setDesktop(&m_desktop);
 }
 
@@ -41,7 +38,6 @@ void RuntimeFixture::TearDown()
 {
     resetHost();
     setDesktop(nullptr);
-    std::filesystem::remove_all(m_dir);
 }
 
 std::string RuntimeFixture::prepare(const std::string &module)
@@ -52,7 +48,7 @@ std::string RuntimeFixture::prepare(const std::string &module)
     std::string form = text.str();
     const std::string from = "\"BINDTEST\"";
     form.replace(form.find(from), from.size(), "\"" + module + "\"");
-    const std::string path = m_dir + "/BIND.FSL";
+    const std::string path = m_dir.file("BIND.FSL");
     std::ofstream(path, std::ios::binary) << form;
     return path;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempDir.h"
+
 #include "host/Desktop.h"
 #include "host/Events.h"
 #include "host/Forms.h"
@@ -44,7 +46,7 @@ protected:
     static void registerBindings(const std::string &name, std::vector<Binding> bindings,
                                  bool complete = true);
 
-    std::string m_dir;
+    corvane::testing::TempDir m_dir{"runtime"};
     RecordingDesktop m_desktop;
 };
 

@@ -33,7 +33,7 @@ protected:
     {
         writeFile("aliases.ini", text);
         host::AliasConfig::instance().load();
-        host::AliasConfig::instance().setOverride("WORK", m_dir.string());
+        host::AliasConfig::instance().setOverride("WORK", m_dir.path());
     }
 
     std::string m_config;
@@ -123,7 +123,7 @@ TEST_F(Aliases, EnumAliasNamesListsEveryAliasInUpperCaseWithItsDirectory)
     ASSERT_TRUE(host::enumAliasNames(":WORK:SYS$ALSS")) << host::lastError();
     EXPECT_EQ(column(":WORK:SYS$ALSS", "DBName"), (std::vector<std::string>{"APP", "WORK", "ZETA"}));
     EXPECT_EQ(column(":WORK:SYS$ALSS", "Path"),
-              (std::vector<std::string>{path("app/forms") + "/", m_dir.string() + "/", path("app") + "/"}));
+              (std::vector<std::string>{path("app/forms") + "/", m_dir.path() + "/", path("app") + "/"}));
 }
 
 TEST_F(Aliases, EnumAliasNamesWritesTheTableAnew)

@@ -78,7 +78,7 @@ TEST_F(BadInput, MissingTableIsNotCreatedByOpening)
         << host::lastError();
     host::TableView view;
     EXPECT_FALSE(view.open(":WORK:MISSING"));
-    EXPECT_TRUE(std::filesystem::is_empty(m_dir));
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
 }
 
 TEST_F(BadInput, TextFileIsNotATableFile)

@@ -113,7 +113,7 @@ TEST_F(Files, DeleteRemovesTheTableWithItsJournal)
     host::FileSystem files;
     ASSERT_TRUE(files.deleteFile(":WORK:wrk$tbls.DB")) << host::lastError();
     EXPECT_FALSE(host::isFile(":WORK:WRK$TBLS.DB"));
-    EXPECT_TRUE(std::filesystem::is_empty(m_dir));
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
     EXPECT_FALSE(files.deleteFile(":WORK:WRK$TBLS.DB"));
     EXPECT_NE(host::lastError().find("no such file"), std::string::npos) << host::lastError();
     // A table of the same name made afterwards starts empty.

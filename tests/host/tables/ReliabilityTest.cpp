@@ -67,15 +67,15 @@ TEST_F(Reliability, ReadOnlyDirectoryRefusesEveryWriteWithAReason)
     makeTable(":WORK:T", {{"Id", "I"}}, {"Id"}, rows);
     host::tables::TableFileCache::instance().releaseIdle();
     std::string before = contentOf(path("T.DB"));
-    ASSERT_EQ(::chmod(m_dir.c_str(), 0555), 0);
-    std::string probe = shellQuoted(kProbe) + " readonly " + shellQuoted(m_dir.string()) + " 50";
+    ASSERT_EQ(::chmod(m_dir.path().c_str(), 0555), 0);
+    std::string probe = shellQuoted(kProbe) + " readonly " + shellQuoted(m_dir.path()) + " 50";
     std::string command = ::geteuid() == 0
                               ? "capsh --drop=cap_dac_override,cap_dac_read_search,cap_fowner -- -c " +
                                     shellQuoted("exec " + probe)
                               : probe;
     int status = 0;
     std::string out = run(command + " 2>&1", &status);
-    ::chmod(m_dir.c_str(), 0755);
+    ::chmod(m_dir.path().c_str(), 0755);
     ASSERT_NE(status, 2) << "the test still had root's override: " << out;
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("edit: " + path("T.DB") + ": the table cannot be written"), std::string::npos)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempDir.h"
+
 #include "tables/FilePaths.h"
 #include "tables/TableFileCache.h"
 
@@ -23,23 +25,17 @@ class TableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/corvane-tables-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         host::AliasConfig::instance().clear();
-        host::AliasConfig::instance().setOverride("WORK", m_dir.string());
+        host::AliasConfig::instance().setOverride("WORK", m_dir.path());
     }
 
     void TearDown() override
     {
         host::tables::TableFileCache::instance().releaseIdle();
-        std::error_code ignored;
-        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(m_dir, ignored);
         host::AliasConfig::instance().clear();
     }
 
-    std::string path(const std::string &name) const { return (m_dir / name).string(); }
+    std::string path(const std::string &name) const { return m_dir.file(name); }
 
     void writeFile(const std::string &name, const std::string &content) const
     {
@@ -85,7 +81,7 @@ protected:
         return values;
     }
 
-    std::filesystem::path m_dir;
+    corvane::testing::TempDir m_dir{"tables"};
 };
 
 // Every byte of a file.
