@@ -1,6 +1,7 @@
 #include "MethodScenario.h"
 
 #include "fixture/PageFixture.h"
+#include "fixture/PageScenario.h"
 #include "fixture/SmallApp.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace {
 
 const std::string defaultHint = "Enter data for methods you want replaced and then click Do_It!";
 
-const std::string openPage = "open :PROJECT:CORV&APP\nmenu \"Replace &Methods\"\n";
+const std::string openPage = methodRequests().openPage();
 
 TEST(MethodPage, TargetFormShowsTheAllHintWhileTheCursorIsInIt)
 {
@@ -34,13 +35,8 @@ TEST(MethodPage, DoItPostsTheRowBeingTyped)
     PageFixture fixture;
     layOutSmallApp(fixture, {}, {}, true);
     fixture.runAndCheck(
-        openPage +
-            typedRow("boxMethodReplace.PRJ_METH", {{"Source Form", ":APP:ORDERS.FSL"},
-                                                   {"Source Object", "btnOk"},
-                                                   {"Source Method", "pushButton"},
-                                                   {"Target Form", ":APP:CUSTOMERS.FSL"},
-                                                   {"Target Object", "btnCancel"}}) +
-            "\nexpect edit\nanswer \"Yes\"\npress boxMethodReplace.btnDoIt\nexpect no-edit\n" +
+        openPage + methodRequests().typed({orders, "btnOk", "pushButton", customers, "btnCancel"}) +
+            "expect edit\nanswer \"Yes\"\n" + methodRequests().pressDoIt() + "expect no-edit\n" +
             verifyAsked() + "\n" + requestRows(1) + "\n" +
             methodIs({"APP", kCustomers}, "btnCancel", "pushButton", kOrdersOk) +
             "\nexpect no-dialog\n",
@@ -50,10 +46,9 @@ TEST(MethodPage, DoItPostsTheRowBeingTyped)
 TEST(MethodPage, EmptyButtonRemovesEveryRequest)
 {
     PageFixture fixture;
-    fixture.putRows(":PROJECT:PRJ$METH", {{{"Target Form", "ALL"}}, {{"Source Form", "X"}}});
-    fixture.runAndCheck(openPage +
-                            typedRow("boxMethodReplace.PRJ_METH", {{"Target Form", ":APP:A"}}) +
-                            "\npress boxMethodReplace.btnEmpty\n" + requestRows(0) +
+    fixture.putRows(methodRequests().table, {{{"Target Form", "ALL"}}, {{"Source Form", "X"}}});
+    fixture.runAndCheck(openPage + methodRequests().typed({"", "", "", ":APP:A", ""}) +
+                            "press boxMethodReplace.btnEmpty\n" + requestRows(0) +
                             "\nexpect no-dialog\n",
                         {});
 }
@@ -67,46 +62,26 @@ TEST(MethodPage, StopBoxNamesTheLastCatalogAction)
     fixture.runAndCheck(
         "open :PROJECT:CORV&APP\ncheck boxCatalog.btnAliasesGet\npress boxCatalog.btnDoIt\n"
         "menu \"Replace &Methods\"\n" +
-            typedRow("boxMethodReplace.PRJ_METH", {{"Source Form", ":APP:ORDERS.FSL"},
-                                                   {"Source Object", "btnOk"},
-                                                   {"Source Method", "pushButton"},
-                                                   {"Target Form", ":APP:NOSUCH.FSL"},
-                                                   {"Target Object", "btnOk"}}) +
-            "\nanswer \"Yes\"\npress boxMethodReplace.btnDoIt\n" + verifyAsked() +
+            methodRequests().typed({orders, "btnOk", "pushButton", missing, "btnOk"}) +
+            "answer \"Yes\"\n" + methodRequests().pressDoIt() + verifyAsked() +
             "\nexpect dialog stop \"Getting Aliases Canceled\" \"Couldn't load form :APP:NOSUCH.FSL\"\n"
             "expect no-dialog\n",
         {});
 }
 
-struct LongValue {
-    std::string name;
-    Fields row;
-    std::string limit;
-};
-
-class MethodRequestLongerThanItsField : public ::testing::TestWithParam<LongValue> {};
+class MethodRequestLongerThanItsField : public ::testing::TestWithParam<LongValue<MethodRow>> {};
 
 TEST_P(MethodRequestLongerThanItsField, IsRefusedAsTyped)
 {
-    PageFixture fixture;
-    layOutSmallApp(fixture, {}, {}, true);
-    fixture.checkRowRefused("Replace &Methods", "boxMethodReplace.PRJ_METH", GetParam().row,
-                            GetParam().limit, "boxMethodReplace.btnDoIt",
-                            {{"APP", kOrders}, {"APP", kCustomers}, {"APP", kInvoices}});
+    checkLongValueRefused(methodRequests(), GetParam());
 }
 
-const LongValue longValues[] = {
-    {"TargetForm",
-     {{"Source Form", ":APP:ORDERS.FSL"}, {"Source Object", "btnOk"}, {"Source Method", "pushButton"},
-      {"Target Form", ":APP:CUSTOMERS.FSL.OLDCOPY"}, {"Target Object", "btnCancel"}},
+const LongValue<MethodRow> longValues[] = {
+    {"TargetForm", {orders, "btnOk", "pushButton", ":APP:CUSTOMERS.FSL.OLDCOPY", "btnCancel"},
      "the field holds at most 25"},
-    {"SourceForm",
-     {{"Source Form", ":APP:ORDERSFORTHEWHOLEYEAR2024.FSL"}, {"Source Object", "btnCancel"},
-      {"Source Method", "pushButton"}, {"Target Form", "ALL"}, {"Target Object", "btnCancel"}},
+    {"SourceForm", {":APP:ORDERSFORTHEWHOLEYEAR2024.FSL", "btnCancel", "pushButton", "ALL", "btnCancel"},
      "the field holds at most 25"},
-    {"TargetObject",
-     {{"Source Form", ":APP:ORDERS.FSL"}, {"Source Object", "btnOk"}, {"Source Method", "pushButton"},
-      {"Target Form", "ALL"}, {"Target Object", "#Page1.boxOrder.btnCancelTheOrder"}},
+    {"TargetObject", {orders, "btnOk", "pushButton", "ALL", "#Page1.boxOrder.btnCancelTheOrder"},
      "the field holds at most 32"},
 };
 INSTANTIATE_TEST_SUITE_P(Fields, MethodRequestLongerThanItsField, ::testing::ValuesIn(longValues),

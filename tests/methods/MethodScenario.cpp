@@ -1,14 +1,5 @@
 #include "MethodScenario.h"
 
-#include "fixture/SmallApp.h"
-
-#include "SmallDisk.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <optional>
-
 namespace corvane::test {
 
 namespace {
@@ -22,44 +13,20 @@ Fields fields(const MethodRow &row)
 
 } // namespace
 
-void PrintTo(const MethodScenario &scenario, std::ostream *out)
+const RequestTable<MethodRow> &methodRequests()
 {
-    *out << scenario.name;
+    static const RequestTable<MethodRow> table = {.table = ":PROJECT:PRJ$METH",
+                                                  .menu = "Replace &Methods",
+                                                  .frame = "boxMethodReplace.PRJ_METH",
+                                                  .doIt = "boxMethodReplace.btnDoIt",
+                                                  .fields = fields,
+                                                  .answer = "Yes"};
+    return table;
 }
 
 void runMethodScenario(const MethodScenario &scenario)
 {
-    PageFixture fixture;
-    std::optional<testing::SmallDisk> disk; // gone before the fixture removes its directory
-    if (scenario.fullDisk) {
-        disk.emplace(fixture.aliasDirectory("APP"));
-        if (!disk->mounted())
-            GTEST_SKIP() << disk->reason();
-    }
-    layOutSmallApp(fixture, scenario.forms, scenario.roForms, scenario.catalogued);
-    if (!scenario.srcForms.empty())
-        writeSmallApp(fixture, "SRC", scenario.srcForms);
-    if (disk)
-        disk->fill();
-    for (const std::string &form : scenario.readOnlyFiles)
-        std::filesystem::permissions(fixture.aliasDirectory("APP") + "/" + form,
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read);
-    std::vector<Fields> tableRows;
-    for (const MethodRow &row : scenario.tableRows)
-        tableRows.push_back(fields(row));
-    fixture.putRows(":PROJECT:PRJ$METH", tableRows);
-
-    std::string script = "open :PROJECT:CORV&APP\nmenu \"Replace &Methods\"\n";
-    for (const MethodRow &row : scenario.rows)
-        script += typedRow("boxMethodReplace.PRJ_METH", fields(row)) + "\n";
-    if (!scenario.answer.empty())
-        script += "answer " + scriptArgument(scenario.answer) + "\n";
-    script += "press boxMethodReplace.btnDoIt\n";
-    for (const std::string &line : scenario.expectations)
-        script += line + "\n";
-    script += "expect no-dialog\n";
-    fixture.runAndCheck(script, scenario.unchanged);
+    runPageScenario(methodRequests(), scenario);
 }
 
 std::string verifyAsked()
@@ -77,7 +44,7 @@ std::string methodIs(const AliasFile &form, const std::string &object, const std
 
 std::string requestRows(long count)
 {
-    return "expect records :PROJECT:PRJ$METH " + std::to_string(count);
+    return "expect records " + methodRequests().table + " " + std::to_string(count);
 }
 
 } // namespace corvane::test

@@ -1,4 +1,7 @@
+#include "PropScenario.h"
+
 #include "fixture/PageFixture.h"
+#include "fixture/PageScenario.h"
 #include "fixture/SmallApp.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +13,7 @@ namespace {
 const std::string defaultHint = "Enter data for desired property changes and then click Do_It!";
 const std::string message = "boxObjPropChange.fldCtlgMsg";
 
-const std::string openPage = "open :PROJECT:CORV&APP\nmenu \"Modify &Properties\"\n";
+const std::string openPage = propRequests().openPage();
 
 std::string messageIs(const std::string &text)
 {
@@ -34,43 +37,25 @@ TEST(PropPage, HintsFollowTargetFormAndTargetProperty)
 TEST(PropPage, EmptyButtonRemovesEveryRequest)
 {
     PageFixture fixture;
-    fixture.putRows(":PROJECT:PRJ$PROP", {{{"Target Form", "ALL"}}, {{"New Value", "X"}}});
-    fixture.runAndCheck(openPage +
-                            typedRow("boxObjPropChange.PRJ_PROP", {{"Target Form", ":APP:A"}}) +
-                            "\npress boxObjPropChange.btnProperties\n"
+    fixture.putRows(propRequests().table, {{{"Target Form", "ALL"}}, {{"New Value", "X"}}});
+    fixture.runAndCheck(openPage + propRequests().typed({":APP:A", "", "", ""}) +
+                            "press boxObjPropChange.btnProperties\n"
                             "expect records :PROJECT:PRJ$PROP 0\nexpect no-dialog\n",
                         {});
 }
 
-struct LongValue {
-    std::string name;
-    Fields row;
-    std::string limit;
-};
-
-class PropRequestLongerThanItsField : public ::testing::TestWithParam<LongValue> {};
+class PropRequestLongerThanItsField : public ::testing::TestWithParam<LongValue<PropRow>> {};
 
 TEST_P(PropRequestLongerThanItsField, IsRefusedAsTyped)
 {
-    PageFixture fixture;
-    layOutSmallApp(fixture, {}, {}, true);
-    fixture.checkRowRefused("Modify &Properties", "boxObjPropChange.PRJ_PROP", GetParam().row,
-                            GetParam().limit, "boxObjPropChange.btnDoIt",
-                            {{"APP", kOrders}, {"APP", kCustomers}, {"APP", kInvoices}});
+    checkLongValueRefused(propRequests(), GetParam());
 }
 
-const LongValue longValues[] = {
-    {"NewValue",
-     {{"Target Form", ":APP:CUSTOMERS.FSL"}, {"Target Object", "btnCancel"},
-      {"Target Property", "Name"}, {"New Value", "btnCancelTheWholeOrder"}},
-     "the field holds at most 20"},
-    {"TargetForm",
-     {{"Target Form", ":APP:ORDERSFORTHEWHOLEYEAR2024.FSL"}, {"Target Object", "btnCancel"},
-      {"Target Property", "Name"}, {"New Value", "btnStop"}},
+const LongValue<PropRow> longValues[] = {
+    {"NewValue", {customers, "btnCancel", "Name", "btnCancelTheWholeOrder"}, "the field holds at most 20"},
+    {"TargetForm", {":APP:ORDERSFORTHEWHOLEYEAR2024.FSL", "btnCancel", "Name", "btnStop"},
      "the field holds at most 31"},
-    {"TargetObject",
-     {{"Target Form", "ALL"}, {"Target Object", "#Page1.boxOrder.btnCancelTheOrder"},
-      {"Target Property", "Name"}, {"New Value", "btnStop"}},
+    {"TargetObject", {"ALL", "#Page1.boxOrder.btnCancelTheOrder", "Name", "btnStop"},
      "the field holds at most 31"},
 };
 INSTANTIATE_TEST_SUITE_P(Fields, PropRequestLongerThanItsField, ::testing::ValuesIn(longValues),

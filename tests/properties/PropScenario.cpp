@@ -1,7 +1,5 @@
 #include "PropScenario.h"
 
-#include "fixture/SmallApp.h"
-
 namespace corvane::test {
 
 namespace {
@@ -19,33 +17,24 @@ Fields fields(const PropRow &row)
 
 } // namespace
 
-void PrintTo(const PropScenario &scenario, std::ostream *out)
+const RequestTable<PropRow> &propRequests()
 {
-    *out << scenario.name;
+    static const RequestTable<PropRow> table = {.table = ":PROJECT:PRJ$PROP",
+                                                .menu = "Modify &Properties",
+                                                .frame = "boxObjPropChange.PRJ_PROP",
+                                                .doIt = "boxObjPropChange.btnDoIt",
+                                                .fields = fields};
+    return table;
 }
 
 void runPropScenario(const PropScenario &scenario)
 {
-    PageFixture fixture;
-    layOutSmallApp(fixture, scenario.forms, scenario.roForms, scenario.catalogued);
-    std::vector<Fields> tableRows;
-    for (const PropRow &row : scenario.tableRows)
-        tableRows.push_back(fields(row));
-    fixture.putRows(":PROJECT:PRJ$PROP", tableRows);
-
-    std::string script = "open :PROJECT:CORV&APP\nmenu \"Modify &Properties\"\n";
-    for (const PropRow &row : scenario.rows)
-        script += typedRow("boxObjPropChange.PRJ_PROP", fields(row)) + "\n";
-    script += "press boxObjPropChange.btnDoIt\n";
-    for (const std::string &line : scenario.expectations)
-        script += line + "\n";
-    script += "expect no-dialog\n";
-    fixture.runAndCheck(script, scenario.unchanged, scenario.absent);
+    runPageScenario(propRequests(), scenario);
 }
 
 std::string statusIs(long row, const std::string &status)
 {
-    return "expect record :PROJECT:PRJ$PROP " + std::to_string(row) + " " +
+    return "expect record " + propRequests().table + " " + std::to_string(row) + " " +
            scriptArgument("Status=" + status);
 }
 

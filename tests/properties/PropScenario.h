@@ -1,10 +1,11 @@
 #pragma once
 
-#include <ostream>
+#include "fixture/PageFixture.h"
+#include "fixture/PageScenario.h"
+#include "fixture/RequestTable.h"
+
 #include <string>
 #include <vector>
-
-#include "fixture/PageFixture.h"
 
 namespace corvane::test {
 
@@ -17,24 +18,12 @@ struct PropRow {
     std::string status = {}; // left by an earlier run (rows put into the table only)
 };
 
-// A run of page 3 over the small application in alias APP (and RO, made
-// read-only before the run): the rows are typed into PRJ_PROP and Do_It! is
-// pressed; then the expectations (driver script lines) are checked, every
-// file of `unchanged` must hold the bytes it had before the run, and no form
-// may still hold an object of `absent`.
-struct PropScenario {
-    std::string name;
-    std::vector<PropRow> rows;
-    std::vector<std::string> expectations;
-    std::vector<AliasFile> unchanged = {};
-    std::vector<AbsentObject> absent = {};
-    std::vector<std::string> forms = {};   // APP's forms; the usual three when empty
-    std::vector<std::string> roForms = {}; // forms of the read-only alias RO
-    bool catalogued = true;                // SYS$FRMS lists APP, then RO
-    std::vector<PropRow> tableRows = {};   // put into PRJ$PROP before the window opens
-};
+// PRJ$PROP on page 3, which asks no question before a run. A function, so
+// that tables of cases in other files may use it while they are initialised.
+const RequestTable<PropRow> &propRequests();
 
-void PrintTo(const PropScenario &scenario, std::ostream *out);
+// A run of page 3 (see PageScenario).
+using PropScenario = PageScenario<PropRow>;
 
 void runPropScenario(const PropScenario &scenario);
 
