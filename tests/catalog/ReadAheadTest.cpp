@@ -1,11 +1,11 @@
 #include "CatalogFixture.h"
 
 #include "forms/FormReadAhead.h"
-#include "core/Progress.h"
 
 #include "host/Forms.h"
 #include "host/HostError.h"
 #include "host/Tables.h"
+#include "host/frontend/Progress.h"
 
 #include <algorithm>
 #include <atomic>
