@@ -59,6 +59,16 @@ std::vector<samplegen::SampleForm> CatalogFixture::forms() const
     return result;
 }
 
+void CatalogFixture::catalogueFiles()
+{
+    runScript("open :PROJECT:CORV&APP\n"
+              "check btnAliasesGet\n"
+              "check btnTblsGet\n"
+              "check btnFormsGet\n"
+              "press boxCatalog.btnDoIt\n"
+              "expect no-dialog\n");
+}
+
 std::map<std::string, std::string> CatalogFixture::vars() const
 {
     std::map<std::string, std::string> values;

@@ -37,6 +37,9 @@ public:
     // As runScript, for a run whose dialogs cannot be known beforehand: the
     // result is left in m_result for the test to read.
     void runScriptAnyDialogs(const std::string &script);
+    // Gets the aliases, their tables and their forms in one run of the main
+    // window, which shows no dialog.
+    void catalogueFiles();
     // The values scripts refer to: ${FORMS}, ${TABLES}, ${METHODS}, ${OBJECTS},
     // ${ALIASES}, the same for one alias (${FORMS_APP01}, ${TABLES_APP01},
     // ${METHODS_APP01}, ${OBJECTS_APP01}) and ${PROJECT_DIR}.

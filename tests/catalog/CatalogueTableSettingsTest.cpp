@@ -45,12 +45,7 @@ std::string tableSettings(const std::string &file)
 TEST_F(FileCatalogRecords, CatalogueCopiedFromAWorkTableIsAnOrdinaryTable)
 {
     generate(smallApp());
-    runScript("open :PROJECT:CORV&APP\n"
-              "check btnAliasesGet\n"
-              "check btnTblsGet\n"
-              "check btnFormsGet\n"
-              "press boxCatalog.btnDoIt\n"
-              "expect no-dialog\n");
+    catalogueFiles();
     const std::string ordinary = tableSettings(projectFile("SYS$ALSS.DB"));
     EXPECT_EQ(ordinary.substr(0, 18), "journal_mode=wal s") << ordinary;
     EXPECT_EQ(ordinary.substr(ordinary.size() - 7), "file=22") << ordinary;

@@ -107,12 +107,7 @@ using FileCatalogRecords = CatalogFixture;
 TEST_F(FileCatalogRecords, FirstPassHoldsEveryFileOnce)
 {
     generate(smallApp());
-    runScript("open :PROJECT:CORV&APP\n"
-              "check btnAliasesGet\n"
-              "check btnTblsGet\n"
-              "check btnFormsGet\n"
-              "press boxCatalog.btnDoIt\n"
-              "expect no-dialog\n");
+    catalogueFiles();
 
     std::multiset<std::string> expectedTables, expectedForms;
     for (const samplegen::SampleAlias &alias : m_app.aliases) {
