@@ -26,7 +26,7 @@ protected:
     // under the given file name.
     void writeForms(const std::string &alias, const std::vector<std::string> &fileNames)
     {
-        const std::string directory = m_dir + "/" + alias;
+        const std::string directory = m_dir.file(alias);
         fs::create_directories(directory);
         m_aliases[alias] = directory;
         samplegen::SampleOptions options = smallApp();
@@ -64,17 +64,17 @@ protected:
     // standard error in NAME.errors.
     std::unique_ptr<testing::ProgramRun> runProgram(const std::string &name, const std::string &script)
     {
-        writeBytes(m_dir + "/" + name + ".script", script);
-        std::vector<std::string> args = {"--script", m_dir + "/" + name + ".script"};
+        writeBytes(m_dir.path() + "/" + name + ".script", script);
+        std::vector<std::string> args = {"--script", m_dir.path() + "/" + name + ".script"};
         for (const auto &[alias, directory] : m_aliases) {
             args.push_back("--alias");
             args.push_back(alias + "=" + directory);
         }
-        return std::make_unique<testing::ProgramRun>(CORVANE_PROGRAM, args, m_dir + "/" + name + ".transcript",
-                                                     m_dir + "/" + name + ".errors");
+        return std::make_unique<testing::ProgramRun>(CORVANE_PROGRAM, args, m_dir.path() + "/" + name + ".transcript",
+                                                     m_dir.path() + "/" + name + ".errors");
     }
-    std::string transcript(const std::string &name) const { return fileBytes(m_dir + "/" + name + ".transcript"); }
-    std::string errors(const std::string &name) const { return fileBytes(m_dir + "/" + name + ".errors"); }
+    std::string transcript(const std::string &name) const { return fileBytes(m_dir.path() + "/" + name + ".transcript"); }
+    std::string errors(const std::string &name) const { return fileBytes(m_dir.path() + "/" + name + ".errors"); }
 
     std::map<std::string, std::string> m_aliases;
     std::vector<samplegen::SampleForm> m_written;

@@ -33,25 +33,17 @@ void writeBytes(const std::string &path, const std::string &bytes)
 
 void JournalFixture::SetUp()
 {
-    char pattern[] = "/tmp/corvane-journal-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_root = pattern;
-    ::setenv("XDG_STATE_HOME", (m_root + "/state").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", m_root.file("state").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", m_root.file("config").c_str(), 1);
     corvane::samplegen::SampleOptions options;
     options.aliases = 1;
     options.forms = 4;
     options.longMethodEvery = 0;
     corvane::samplegen::SampleApp app;
     std::string error;
-    ASSERT_TRUE(corvane::samplegen::generateSampleApp(m_root + "/app", options, app, error)) << error;
+    ASSERT_TRUE(corvane::samplegen::generateSampleApp(m_root.file("app"), options, app, error)) << error;
     for (const std::string &form : app.aliases[0].forms)
         m_forms.push_back(app.aliases[0].directory + "/" + form);
-}
-
-void JournalFixture::TearDown()
-{
-    fs::remove_all(m_root);
 }
 
 std::string JournalFixture::renameInAction(const std::vector<std::string> &forms,

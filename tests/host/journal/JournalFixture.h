@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempDir.h"
+
 #include "runtime/RunManifest.h"
 
 #include "host/frontend/Runs.h"
@@ -17,7 +19,6 @@ namespace host::test {
 class JournalFixture : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // One user action that renames #Page1 in each form (its current name
     // given), saving each; answers the run's id ("" when it made none).
@@ -25,7 +26,7 @@ protected:
                                const std::string &to);
     RunManifest manifestOf(const std::string &run) const;
 
-    std::string m_root;
+    corvane::testing::TempDir m_root{"journal"};
     std::vector<std::string> m_forms; // paths
 };
 

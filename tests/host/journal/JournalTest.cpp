@@ -108,8 +108,8 @@ TEST_F(Journal, SaveOfTheBytesTheFileHoldsIsNoChangeAndMakesNoRun)
 
 TEST_F(Journal, OffInTheSettingsMakesNoRun)
 {
-    fs::create_directories(m_root + "/config/corvane");
-    std::ofstream(m_root + "/config/corvane/host.ini") << "[journal]\nenabled = false\n";
+    fs::create_directories(m_root.file("config/corvane"));
+    std::ofstream(m_root.file("config/corvane/host.ini")) << "[journal]\nenabled = false\n";
     EXPECT_FALSE(journalEnabled());
     EXPECT_EQ(renameInAction(m_forms, "#Page1", "pgMain"), "");
     EXPECT_TRUE(journalRuns().empty());
@@ -118,8 +118,8 @@ TEST_F(Journal, OffInTheSettingsMakesNoRun)
 
 TEST_F(Journal, KeepsTheNewestRunsWhenARunEnds)
 {
-    fs::create_directories(m_root + "/config/corvane");
-    std::ofstream(m_root + "/config/corvane/host.ini") << "[journal]\nkeep=3\n";
+    fs::create_directories(m_root.file("config/corvane"));
+    std::ofstream(m_root.file("config/corvane/host.ini")) << "[journal]\nkeep=3\n";
     std::vector<std::string> runs;
     std::string name = "#Page1";
     for (int i = 0; i < 5; ++i) {
@@ -137,8 +137,8 @@ TEST_F(Journal, UnwritableStateDirectoryRefusesTheFirstSaveAndTouchesNoForm)
 {
     // A file where the state directory's parent should be: no folder can be
     // made under it, whatever the process's privileges.
-    writeBytes(m_root + "/file", "not a folder");
-    ::setenv("XDG_STATE_HOME", (m_root + "/file/state").c_str(), 1);
+    writeBytes(m_root.file("file"), "not a folder");
+    ::setenv("XDG_STATE_HOME", m_root.file("file/state").c_str(), 1);
     std::vector<std::string> before;
     for (const std::string &form : m_forms)
         before.push_back(fileBytes(form));
@@ -172,7 +172,7 @@ TEST_F(Journal, UnwritableStateDirectoryRefusesTheFirstSaveAndTouchesNoForm)
 // child process), the runs on the disk: the old files are copies.
 TEST_F(Journal, OldFilesOnAnotherFileSystemAreKeptAsCopies)
 {
-    const std::string mountPoint = m_root + "/tmpfs";
+    const std::string mountPoint = m_root.file("tmpfs");
     fs::create_directories(mountPoint);
     std::vector<std::string> before;
     for (const std::string &form : m_forms)
@@ -235,7 +235,7 @@ class Manifest : public JournalFixture, public ::testing::WithParamInterface<Man
 TEST_P(Manifest, IsReadStrictly)
 {
     const ManifestCase &c = GetParam();
-    const std::string folder = m_root + "/20250301-142233-001";
+    const std::string folder = m_root.file("20250301-142233-001");
     fs::create_directories(folder);
     writeBytes(folder + "/manifest.jsonl", c.lines);
     RunManifest manifest;

@@ -1,4 +1,5 @@
 #include "DialogAnswerer.h"
+#include "TempDir.h"
 
 #include "qt/HostWindow.h"
 #include "qt/RunsCommands.h"
@@ -47,16 +48,13 @@ class RunsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/corvane-runs-qt-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        ::setenv("XDG_STATE_HOME", (m_root + "/state").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", m_root.file("state").c_str(), 1);
         corvane::samplegen::SampleOptions options;
         options.aliases = 1;
         options.forms = 3;
         corvane::samplegen::SampleApp app;
         std::string error;
-        ASSERT_TRUE(corvane::samplegen::generateSampleApp(m_root + "/app", options, app, error)) << error;
+        ASSERT_TRUE(corvane::samplegen::generateSampleApp(m_root.file("app"), options, app, error)) << error;
         for (const std::string &form : app.aliases[0].forms)
             m_forms.push_back(app.aliases[0].directory + "/" + form);
         for (const std::string &form : m_forms)
@@ -76,7 +74,6 @@ protected:
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     void expectForms(const std::vector<std::string> &bytes) const
     {
@@ -84,7 +81,7 @@ protected:
             EXPECT_EQ(fileBytes(m_forms[i]), bytes[i]) << m_forms[i];
     }
 
-    std::string m_root;
+    corvane::testing::TempDir m_root{"runs-qt"};
     std::vector<std::string> m_forms, m_before, m_after;
     HostWindow m_window;
     RunsCommands m_commands{m_window};

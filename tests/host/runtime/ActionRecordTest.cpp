@@ -156,29 +156,29 @@ TEST_F(ActionRecordTest, StopGivesUpTheRecordBeingEditedAndItsTransaction)
 // the lock the action took is let go at its end, and at a box before it.
 TEST_F(ActionRecordTest, WriteKeptOutByAnotherProcessIsAProblemOfTheAction)
 {
-    ASSERT_TRUE(create(m_dir + "/ITEMS").with("Name", "A10").endCreate()) << lastError();
+    ASSERT_TRUE(create(m_dir.file("ITEMS")).with("Name", "A10").endCreate()) << lastError();
     tables::WriteLocks::instance().setWait(std::chrono::milliseconds(100));
     bool heldWhileWriting = false, heldAtTheBox = true;
     const Form form = openWith([&](Event &) {
         TCursor items;
-        raiseOnFalse(items.open(m_dir + "/ITEMS"));
+        raiseOnFalse(items.open(m_dir.file("ITEMS")));
         {
-            const corvane::testing::OtherWriter other(m_dir, "4242");
+            const corvane::testing::OtherWriter other(m_dir.path(), "4242");
             EXPECT_FALSE(items.empty());
             EXPECT_FALSE(items.edit());
         }
         EXPECT_TRUE(items.empty()) << lastError();
-        heldWhileWriting = tables::WriteLocks::instance().holds(m_dir);
+        heldWhileWriting = tables::WriteLocks::instance().holds(m_dir.path());
         msgInfo("Problem", "Something to say.");
-        heldAtTheBox = tables::WriteLocks::instance().holds(m_dir);
+        heldAtTheBox = tables::WriteLocks::instance().holds(m_dir.path());
     });
     press(form);
     tables::WriteLocks::instance().setWait(tables::WriteLocks::kWait);
     EXPECT_TRUE(heldWhileWriting);
     EXPECT_FALSE(heldAtTheBox);
-    EXPECT_FALSE(tables::WriteLocks::instance().holds(m_dir));
-    EXPECT_EQ(lastAction().problems, (std::vector<std::string>{m_dir + ": in use by process 4242"}));
-    EXPECT_EQ(lastAction().failureSummary(), m_dir + ": in use by process 4242");
+    EXPECT_FALSE(tables::WriteLocks::instance().holds(m_dir.path()));
+    EXPECT_EQ(lastAction().problems, (std::vector<std::string>{m_dir.path() + ": in use by process 4242"}));
+    EXPECT_EQ(lastAction().failureSummary(), m_dir.path() + ": in use by process 4242");
 }
 
 TEST_F(ActionRecordTest, BoxesAndDeclinedQuestionsAreRecorded)

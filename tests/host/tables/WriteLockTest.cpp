@@ -43,9 +43,9 @@ protected:
         WriteLocks::instance().setWait(WriteLocks::kWait);
         TableTest::TearDown();
     }
-    bool holds() const { return WriteLocks::instance().holds(m_dir.string()); }
-    bool lockFileExists() const { return fs::exists(m_dir / WriteLocks::fileName); }
-    std::string inUse() const { return m_dir.string() + ": in use by process 4242"; }
+    bool holds() const { return WriteLocks::instance().holds(m_dir.path()); }
+    bool lockFileExists() const { return fs::exists(fs::path(m_dir.path()) / WriteLocks::fileName); }
+    std::string inUse() const { return m_dir.path() + ": in use by process 4242"; }
 };
 
 struct WriteCall {
@@ -62,7 +62,7 @@ class RefusedWrite : public WriteLock, public ::testing::WithParamInterface<Writ
 // named, and leaves the tables as they were; reading stays free.
 TEST_P(RefusedWrite, FailsNamingTheProcessThatHoldsTheLock)
 {
-    const OtherHolder other(m_dir);
+    const OtherHolder other(m_dir.path());
     const std::string before = tabletest::contentOf(path("ORDERS.DB"));
     EXPECT_FALSE(GetParam().write());
     EXPECT_NE(host::lastError().find(inUse()), std::string::npos) << host::lastError();
@@ -129,7 +129,7 @@ TEST_F(WriteLock, InAnActionTheLockStaysUntilItEndsOrWaits)
     EXPECT_FALSE(holds());
     EXPECT_FALSE(lockFileExists());
     {
-        const OtherHolder other(m_dir); // another process writes while this one waits
+        const OtherHolder other(m_dir.path()); // another process writes while this one waits
     }
     ASSERT_TRUE(cursor.empty()) << host::lastError();
     EXPECT_TRUE(holds());
@@ -145,7 +145,7 @@ TEST_F(WriteLock, RefusalsOfAnActionAreHandedOverOnceAtItsEnd)
     WriteLocks &locks = WriteLocks::instance();
     locks.beginAction();
     {
-        const OtherHolder other(m_dir);
+        const OtherHolder other(m_dir.path());
         host::TCursor cursor;
         ASSERT_TRUE(cursor.open(":WORK:ORDERS"));
         EXPECT_FALSE(cursor.edit());
@@ -164,7 +164,7 @@ TEST_F(WriteLock, RefusalsOfAnActionAreHandedOverOnceAtItsEnd)
 TEST_F(WriteLock, WriteWaitsWhileTheOtherProcessFinishes)
 {
     WriteLocks::instance().setWait(WriteLocks::kWait);
-    OtherHolder other(m_dir);
+    OtherHolder other(m_dir.path());
     std::thread finishing([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         other.letGo();
@@ -182,9 +182,9 @@ TEST_F(WriteLock, WriteWaitsWhileTheOtherProcessFinishes)
 // The lock file is not a table: listings pass over it.
 TEST_F(WriteLock, LockFileIsNeverListed)
 {
-    const OtherHolder other(m_dir);
-    fs::create_directory(m_dir / "listed");
-    const std::string listing = (m_dir / "listed" / "ALL.DB").string();
+    const OtherHolder other(m_dir.path());
+    fs::create_directory(m_dir.file("listed"));
+    const std::string listing = m_dir.file("listed/ALL.DB");
     ASSERT_TRUE(host::enumDataBaseTables(listing, ":WORK:", "*")) << host::lastError();
     std::vector<std::string> names = column(listing, "TableName");
     std::sort(names.begin(), names.end());
