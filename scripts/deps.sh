@@ -3,11 +3,11 @@
 corvane_packages=(
   cmake ninja-build g++ pkg-config
   libsqlite3-dev sqlite3 libssl-dev
-  nlohmann-json3-dev libsimdjson-dev
+  nlohmann-json3-dev libsimdjson-dev libgit2-dev
   qt6-base-dev qt6-base-private-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libpcre2-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcap2-bin util-linux xvfb xauth
+  libcap2-bin util-linux xvfb xauth git
 )
 
 # Skipped when the packages were found installed for this same list before

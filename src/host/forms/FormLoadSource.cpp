@@ -3,6 +3,7 @@
 #include "forms/FormFile.h"
 #include "forms/FormFileName.h"
 #include "forms/FormReadAhead.h"
+#include "forms/StagedFiles.h"
 
 #include <sys/stat.h>
 
@@ -16,6 +17,11 @@ std::unique_ptr<FormDocument> readFormForLoad(std::string_view form, std::string
         return nullptr;
     path = file.path();
     FormReadAhead &readAhead = FormReadAhead::instance();
+    if (const StagedFile *staged = StagedFiles::instance().find(path)) {
+        readAhead.readAfter(path);
+        identity = staged->identity;
+        return parseForm(staged->bytes, path, error);
+    }
     // The file is looked at after a read ahead of it: opened anew when the
     // read was under way.
     if (readAhead.waitForRead(path) && !file.open(path, error))

@@ -11,12 +11,13 @@
 namespace host {
 
 // The one place that decides where a load's form comes from, as Form::load
-// names it (see openFormFile): the copy read ahead when the file is still as
-// it was read (FormReadAhead), else the file itself. A source that must win
-// over the copy read ahead (a form staged but not saved) belongs here, before
-// it. Starts the read-ahead of the forms listed after this one. `path` gets
-// the form file's path and `identity` the file as it was read; nullptr with
-// the reason in `error` when the form cannot be read.
+// names it (see openFormFile): the preview's staged content of the file when
+// it has one (StagedFiles, with the identity of the file it was staged
+// over), else the copy read ahead when the file is still as it was read
+// (FormReadAhead), else the file itself. Starts the read-ahead of the forms
+// listed after this one. `path` gets the form file's path and `identity` the
+// file as it was read; nullptr with the reason in `error` when the form
+// cannot be read.
 std::unique_ptr<FormDocument> readFormForLoad(std::string_view form, std::string &path,
                                               FileIdentity &identity, std::string &error);
 

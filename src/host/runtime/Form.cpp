@@ -4,8 +4,10 @@
 #include "runtime/ActionScope.h"
 #include "runtime/FormReplace.h"
 #include "runtime/RunningForm.h"
+#include "runtime/Staging.h"
 
 #include "core/ContentHash.h"
+#include "core/FileBytes.h"
 #include "core/Progress.h"
 #include "tables/TableWriter.h"
 
@@ -74,6 +76,8 @@ bool Form::save()
     std::string error;
     if (!formFileBytes(form.fileName, form.document, bytes, error))
         return failed(form, FormStep::Save, error);
+    if (savesAreStaged())
+        return stageSave(form, std::move(bytes), error) || failed(form, FormStep::Save, error);
     const FormReplaceResult saved = replaceFormFile(form.loadedAs, form.fileName, form.loadedFile, bytes);
     if (saved.outcome == FormReplaceResult::Outcome::Refused) {
         recordFormOutcome(form.loadedAs, form.fileName, FormOutcome::Refused, FormStep::Save, saved.reason);
@@ -83,6 +87,7 @@ bool Form::save()
     if (saved.outcome == FormReplaceResult::Outcome::Failed)
         return failed(form, FormStep::Save, saved.reason);
     form.loadedFile = saved.written;
+    unstage(form.fileName);
     recordFormOutcome(form.loadedAs, form.fileName,
                       saved.outcome == FormReplaceResult::Outcome::Unchanged ? FormOutcome::Unchanged
                                                                              : FormOutcome::Saved,
