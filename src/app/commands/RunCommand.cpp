@@ -1,6 +1,7 @@
-// corvane run SCRIPT [--transcript FILE] [--trace]: a driver script on the
-// headless desktop (docs/driver-scripts.md). `corvane --script SCRIPT` is
-// the same.
+// corvane run SCRIPT [--transcript FILE] [--trace] [--preview DIFF]: a
+// driver script on the headless desktop (docs/driver-scripts.md); with
+// --preview, the forms' saves are staged and their diff written to DIFF
+// (docs/preview.md). `corvane --script SCRIPT` is the same.
 
 #include "commands/Command.h"
 
@@ -18,6 +19,7 @@ struct RunOptions {
     std::string script;
     std::string transcript;
     bool trace = false;
+    std::string previewDiff;
 };
 
 // 0 when every expectation held, 1 when one failed (the failures on
@@ -26,6 +28,7 @@ int runScript(const RunOptions &run)
 {
     host::headless::ScriptOptions options;
     options.trace = run.trace;
+    options.previewDiff = run.previewDiff;
     std::ofstream transcript;
     if (!run.transcript.empty()) {
         transcript.open(run.transcript, std::ios::binary | std::ios::trunc);
@@ -57,6 +60,11 @@ CommandRun defineRun(CLI::App &command)
         ->type_name("FILE");
     command.add_flag("--trace", run->trace,
                      "add every change a handler makes to a value or a colour to the transcript");
+    command.add_option("--preview", run->previewDiff,
+                       "stage the forms' saves instead of writing them, and write the unified diff "
+                       "of every staged form file to DIFF (for git apply -p2 in an alias's "
+                       "directory; docs/preview.md)")
+        ->type_name("DIFF");
     return [run] { return runScript(*run); };
 }
 

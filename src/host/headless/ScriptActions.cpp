@@ -3,6 +3,7 @@
 #include "host/frontend/Session.h"
 
 #include "host/HostError.h"
+#include "host/frontend/Preview.h"
 #include "host/frontend/Runs.h"
 
 #include <climits>
@@ -55,6 +56,29 @@ void changeRun(ScriptRun &run, const Words &w, bool undo)
     run.write(std::string(verb) + " " + quote(change.message));
     for (const std::string &problem : change.problems)
         run.write("  problem " + quote(problem));
+}
+
+void preview(const Words &w)
+{
+    if (w[0] != "on" && w[0] != "off")
+        throw ScriptFailure("the preview is turned on or off");
+    setPreview(w[0] == "on");
+}
+
+// The named staged forms, or every staged form when none is named.
+void apply(ScriptRun &run, const Words &w)
+{
+    std::vector<std::string> paths;
+    for (const std::string &name : w) {
+        const std::string path = stagedPathOf(run.location(name));
+        if (path.empty())
+            throw ScriptFailure("form " + name + " is not staged");
+        paths.push_back(path);
+    }
+    if (w.empty())
+        for (const StagedForm &form : stagedForms())
+            paths.push_back(form.path);
+    applyStaged(paths);
 }
 
 } // namespace
@@ -125,6 +149,9 @@ const std::vector<Command> &actions()
         {"redo-run", 0, 1, [](ScriptRun &run, const Words &w) { changeRun(run, w, false); }},
         {"close", 1, 1,
          [](ScriptRun &run, const Words &w) { check(session().closeWindow(run.namedForm(w[0]))); }},
+        {"preview", 1, 1, [](ScriptRun &, const Words &w) { preview(w); }},
+        {"apply", 0, any, apply},
+        {"discard", 0, 0, [](ScriptRun &, const Words &) { discardStaged(); }},
     };
     return all;
 }

@@ -10,6 +10,7 @@
 #include "host/Strings.h"
 #include "host/Tables.h"
 #include "host/frontend/ActionRecord.h"
+#include "host/frontend/Preview.h"
 #include "host/frontend/Runs.h"
 
 #include <climits>
@@ -360,6 +361,73 @@ void failures(ScriptRun &, const Words &w)
                     i - 1 < details.size() ? details[i - 1] : "");
 }
 
+void preview(const Words &w)
+{
+    if (w[0] != "on" && w[0] != "off")
+        throw ScriptFailure("the preview is on or off");
+    const std::string actual = isPreviewOn() ? "on" : "off";
+    if (actual != w[0])
+        throw ScriptFailure("expected the preview " + w[0] + ", saw it " + actual);
+}
+
+std::string stagedPath(ScriptRun &run, const std::string &form)
+{
+    const std::string path = stagedPathOf(run.location(form));
+    if (path.empty())
+        throw ScriptFailure("form " + form + " is not staged");
+    return path;
+}
+
+// Exactly these forms are staged, in any order.
+void staged(ScriptRun &run, const Words &w)
+{
+    for (const std::string &form : w)
+        stagedPath(run, form);
+    if (stagedCount() != w.size()) {
+        std::string all;
+        for (const StagedForm &form : stagedForms())
+            all += (all.empty() ? "" : ", ") + form.form;
+        throw ScriptFailure("expected " + std::to_string(w.size()) + " forms staged, saw " +
+                            std::to_string(stagedCount()) + (all.empty() ? "" : ": " + all));
+    }
+}
+
+// The object is named by its path in the staged form or by the end of it.
+bool namesObject(const std::string &path, const std::string &name)
+{
+    const std::string p = upper(path), n = upper(name);
+    return p == n || (p.size() > n.size() && p.ends_with(n) && p[p.size() - n.size() - 1] == '.');
+}
+
+// A method's staged source: "" for a method the staged form removes.
+void stagedMethod(ScriptRun &run, const Words &w)
+{
+    const FormChanges changes = stagedChanges(stagedPath(run, w[0]));
+    std::string seen;
+    for (const MethodChange &change : changes.methods) {
+        if (namesObject(change.object, w[1]) && upper(change.method) == upper(w[2])) {
+            expectEqual("form " + w[0] + " staged method " + w[1] + "." + w[2], w[3],
+                        change.newSource);
+            return;
+        }
+        seen += (seen.empty() ? "" : ", ") + change.object + "." + change.method;
+    }
+    throw ScriptFailure("form " + w[0] + ": no staged change of method " + w[1] + "." + w[2] +
+                        (seen.empty() ? " (it changes no method)" : " (it changes " + seen + ")"));
+}
+
+void stagedRename(ScriptRun &run, const Words &w)
+{
+    const FormChanges changes = stagedChanges(stagedPath(run, w[0]));
+    std::string seen;
+    for (const ObjectRename &rename : changes.renames) {
+        if (rename.oldPath == w[1] && rename.newPath == w[2])
+            return;
+        seen += (seen.empty() ? "" : ", ") + rename.oldPath + " -> " + rename.newPath;
+    }
+    throw ScriptFailure("form " + w[0] + ": expected the staged rename " + w[1] + " -> " + w[2] +
+                        (seen.empty() ? "; it renames nothing" : "; it renames " + seen));
+}
 
 } // namespace
 
@@ -396,6 +464,10 @@ const std::vector<Command> &expectations()
         {"rows", 2, 2, rows},
         {"row", 2, any, row},
         {"current-row", 2, 2, currentRow},
+        {"preview", 1, 1, [](ScriptRun &, const Words &w) { preview(w); }},
+        {"staged", 0, any, staged},
+        {"staged-method", 4, 4, stagedMethod},
+        {"staged-rename", 3, 3, stagedRename},
     };
     return all;
 }

@@ -8,6 +8,7 @@
 #include "host/Aliases.h"
 #include "host/HostError.h"
 #include "host/frontend/ActionRecord.h"
+#include "host/frontend/Preview.h"
 
 #include <algorithm>
 #include <charconv>
@@ -83,6 +84,8 @@ ScriptResult ScriptRun::run()
             write("stopped " + quote(action.origin));
         for (const NameLeft &left : action.namesLeft)
             write("names-left " + quote(left.name) + " " + std::to_string(left.methods));
+        if (action.count(FormOutcome::Staged) > 0)
+            write("staged " + std::to_string(stagedCount()));
         const std::string summary = action.failureSummary();
         if (summary.empty())
             return;
@@ -91,9 +94,12 @@ ScriptResult ScriptRun::run()
             write("failure " + quote(detail));
     });
 
+    if (!m_options.previewDiff.empty())
+        setPreview(true);
     while (!stopped() && m_next < m_lines.size())
         execute(m_lines[m_next++]);
     finish();
+    endPreview();
 
     removeActionListener(actions);
     if (listener >= 0)
@@ -180,6 +186,17 @@ void ScriptRun::finish()
     m_finishing = true;
     Session::instance().closeAll();
     m_finishing = false;
+}
+
+void ScriptRun::endPreview()
+{
+    std::string error;
+    if (!m_options.previewDiff.empty() && !writeStagedDiff(m_options.previewDiff, error)) {
+        m_current = 0;
+        fail("the preview's diff was not written: " + error);
+    }
+    discardStaged();
+    setPreview(false);
 }
 
 Form ScriptRun::targetForm() const

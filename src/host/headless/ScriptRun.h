@@ -48,6 +48,9 @@ private:
     void execute(const ScriptLine &line);
     bool stopped() const { return !m_failures.empty(); }
     void finish();
+    // Writes the preview's diff when asked to; the staged forms go with the
+    // desktop.
+    void endPreview();
 
     std::vector<ScriptLine> m_lines;
     std::size_t m_next = 0;

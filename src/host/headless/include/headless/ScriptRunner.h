@@ -20,6 +20,10 @@ struct ScriptOptions {
     std::ostream *transcriptStream = nullptr;
     // Names the script in failures ("orders.corv:12: ..."); "script" when empty.
     std::string scriptName;
+    // Runs with the preview on and, at the end, writes the unified diff of
+    // every staged form file here (host/frontend/Preview.h); "" for a run
+    // without. A diff that cannot be written fails the run.
+    std::string previewDiff;
 };
 
 struct ScriptResult {
@@ -32,7 +36,8 @@ struct ScriptResult {
 
 // Runs a driver script on the headless desktop in this process, with the
 // modules registered so far. Every form the script left open is closed at
-// the end; the previous desktop is restored.
+// the end, what it left staged is dropped and the preview is off again; the
+// previous desktop is restored.
 ScriptResult runScript(std::string_view text, const ScriptOptions &options = {});
 
 // Reads the script file and runs it; a file that cannot be read fails.
