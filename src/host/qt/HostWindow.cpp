@@ -34,6 +34,7 @@ HostWindow::HostWindow(QWidget *parent) : QMainWindow(parent), m_workspace(new Q
     createSpeedBar();
     createStatusBar();
     showStatus(QString());
+    showPreviewState(false, 0);
     restorePlace();
 }
 
@@ -117,6 +118,16 @@ void HostWindow::createActions()
     m_runs->setStatusTip(tr("The journal of runs, to undo or redo one"));
     addAction(m_runs); // the shortcut works while a form's menu bar is shown
 
+    m_preview = new QAction(tr("&Preview Changes"), this);
+    m_preview->setCheckable(true);
+    m_preview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    m_preview->setShortcutContext(Qt::WindowShortcut);
+    m_preview->setStatusTip(tr("Stage the forms' saves instead of writing them, to look at "
+                               "the changes before applying them"));
+    addAction(m_preview);
+    m_changes = new QAction(tr("C&hanges..."), this);
+    m_changes->setStatusTip(tr("The staged forms and their changes, to apply or discard"));
+
     m_cascade = new QAction(tr("&Cascade"), this);
     connect(m_cascade, &QAction::triggered, m_workspace, &QMdiArea::cascadeSubWindows);
     m_tile = new QAction(tr("&Tile"), this);
@@ -134,6 +145,8 @@ void HostWindow::createMenus()
     m_fileMenu->addAction(m_findInSource);
     m_fileMenu->addAction(m_undoLastRun);
     m_fileMenu->addAction(m_runs);
+    m_fileMenu->addAction(m_preview);
+    m_fileMenu->addAction(m_changes);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exit);
 
@@ -181,6 +194,11 @@ void HostWindow::createStatusBar()
     addStatusButton(m_explorer, "explorerButton", tr("Explorer"));
     addStatusButton(m_undoLastRun, "undoLastRunButton", tr("Undo Last Run"));
     addStatusButton(m_runs, "runsButton", tr("Runs"));
+    m_previewState = new QLabel(this);
+    m_previewState->setObjectName("previewState");
+    statusBar()->addPermanentWidget(m_previewState);
+    addStatusButton(m_preview, "previewButton", tr("Preview Changes"));
+    addStatusButton(m_changes, "changesButton", tr("Changes"));
 }
 
 void HostWindow::addStatusButton(QAction *action, const char *name, const QString &text)
@@ -233,6 +251,20 @@ void HostWindow::showStatus(const QString &text)
 QString HostWindow::statusText() const
 {
     return m_status->text();
+}
+
+void HostWindow::showPreviewState(bool on, std::size_t staged)
+{
+    const QString forms = staged == 1 ? tr("1 form staged") : tr("%1 forms staged").arg(staged);
+    m_previewState->setText(on ? tr("Preview on: %1").arg(forms) : tr("Preview off: %1").arg(forms));
+    m_previewState->setVisible(on || staged > 0);
+    m_changes->setEnabled(staged > 0);
+    m_preview->setChecked(on);
+}
+
+QString HostWindow::previewStateText() const
+{
+    return m_previewState->isVisibleTo(this) ? m_previewState->text() : QString();
 }
 
 void HostWindow::chooseForm()

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QSettings>
 
+#include <cstddef>
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -16,8 +18,9 @@ class QToolBar;
 namespace host::qt {
 
 // The host's main window: its own menu bar (open a form, open a table, the
-// open windows, exit, about), the speedbar with the same commands, the status
-// line, and the open forms as child windows of its workspace. It opens where
+// open windows, exit, about, the preview of changes), the speedbar with the
+// same commands, the status line with the host's buttons and the preview's
+// state, and the open forms as child windows of its workspace. It opens where
 // the user last left it, at first over most of the screen.
 class HostWindow : public QMainWindow {
     Q_OBJECT
@@ -47,6 +50,10 @@ public:
     // that menus and the speedbar show for a moment.
     void showStatus(const QString &text);
     QString statusText() const;
+    // The preview's standing field in the status bar: whether it is on and
+    // how many forms are staged; hidden while it is off with nothing staged.
+    void showPreviewState(bool on, std::size_t staged);
+    QString previewStateText() const;
 
     // The commands of the menu bar and the speedbar, for the front end and
     // for tests that use them without the file dialog.
@@ -67,6 +74,9 @@ public:
     QAction *runsAction() const { return m_runs; }
     QMenu *windowMenu() const { return m_windowMenu; }
     QAction *windowsAction() const { return m_windows; } // the speedbar's button of windowMenu
+    // A check item: with it on, the forms' saves are staged (Ctrl+Shift+P).
+    QAction *previewAction() const { return m_preview; }
+    QAction *changesAction() const { return m_changes; } // opens the Changes window
 
     // Where the window's place is kept between runs (the user's
     // configuration directory).
@@ -97,6 +107,7 @@ private:
     QMdiArea *m_workspace;
     QToolBar *m_speedBar = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_previewState = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_windowMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
@@ -112,6 +123,8 @@ private:
     QAction *m_windows = nullptr;
     QAction *m_cascade = nullptr;
     QAction *m_tile = nullptr;
+    QAction *m_preview = nullptr;
+    QAction *m_changes = nullptr;
     bool m_hostMenuShown = true;
 };
 

@@ -1,5 +1,6 @@
 #include "qt/QtFrontEnd.h"
 
+#include "qt/ChangesWindow.h"
 #include "qt/FindInSourceWindow.h"
 #include "qt/FormExplorer.h"
 #include "qt/FormMenu.h"
@@ -7,6 +8,7 @@
 #include "qt/FormWindow.h"
 #include "qt/Guard.h"
 #include "qt/HostWindow.h"
+#include "qt/MessageBoxes.h"
 #include "qt/QtDesktop.h"
 #include "qt/RunMonitor.h"
 #include "qt/RunsCommands.h"
@@ -15,6 +17,7 @@
 
 #include "host/Desktop.h"
 #include "host/HostError.h"
+#include "host/frontend/Preview.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,12 +50,18 @@ QtFrontEnd::QtFrontEnd()
             [] { guarded([] { Session::instance().chooseMenu("&Close"); }); });
     connect(m_window->workspace(), &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow *child) { userActivated(qobject_cast<FormSubWindow *>(child)); });
+    connect(m_window->previewAction(), &QAction::triggered, this,
+            [](bool on) { guarded([on] { setPreview(on); }); });
+    connect(m_window->changesAction(), &QAction::triggered, this, [this] { showChanges(); });
+    m_previewListener = addPreviewListener([this] { showPreviewState(); });
+    showPreviewState();
     m_window->setSpeedBarShown(Session::instance().isSpeedBarShown());
     followMenuBar();
 }
 
 QtFrontEnd::~QtFrontEnd()
 {
+    removePreviewListener(m_previewListener);
     Session::instance().unsubscribe(m_subscription);
     if (&host::desktop() == m_desktop.get())
         setDesktop(m_previousDesktop);
@@ -126,6 +135,54 @@ FormExplorer *QtFrontEnd::openExplorer()
     m_explorer->raise();
     m_explorer->activateWindow();
     return m_explorer;
+}
+
+ChangesWindow &QtFrontEnd::showChanges()
+{
+    if (!m_changes)
+        m_changes = new ChangesWindow(m_window.get());
+    m_changes->show();
+    m_changes->raise();
+    m_changes->activateWindow();
+    return *m_changes;
+}
+
+void QtFrontEnd::showPreviewState()
+{
+    m_window->showPreviewState(isPreviewOn(), stagedCount());
+}
+
+bool QtFrontEnd::mayLeave()
+{
+    const std::size_t staged = stagedCount();
+    if (staged == 0)
+        return true;
+    const std::string question =
+        (staged == 1 ? std::string("1 form has staged changes")
+                     : std::to_string(staged) + " forms have staged changes") +
+        " that are not written. Apply them before leaving? No leaves the form files as they are.";
+    const std::string answer =
+        showMessageBox(m_window.get(), MessageKind::YesNoCancel, "Preview Changes", question);
+    if (answer == "No")
+        return true;
+    if (answer != "Yes")
+        return false;
+    std::string failures;
+    guarded([&] {
+        std::vector<std::string> paths;
+        for (const StagedForm &form : stagedForms())
+            paths.push_back(form.path);
+        failures = applyStaged(paths).failureSummary();
+    });
+    if (stagedCount() == 0)
+        return true;
+    // What could not be written stays staged for the user to look at.
+    showMessageBox(m_window.get(), MessageKind::Stop, "Preview Changes",
+                   (failures.empty() ? std::string("Not every form was written")
+                                     : failures) +
+                       ". The forms not written are still staged.");
+    showChanges();
+    return false;
 }
 
 void QtFrontEnd::apply(const Change &change)
@@ -250,8 +307,13 @@ bool QtFrontEnd::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window.get()) {
         // Leaving the host closes every form first, each with its close event.
-        if (event->type() == QEvent::Close)
+        if (event->type() == QEvent::Close) {
+            if (!mayLeave()) {
+                event->ignore();
+                return true;
+            }
             guarded([] { Session::instance().closeAll(); });
+        }
         // Back from another application or a window of the host's own.
         else if (event->type() == QEvent::WindowActivate)
             userReturned();

@@ -16,6 +16,7 @@ struct Change;
 
 namespace host::qt {
 
+class ChangesWindow;
 class FindInSourceWindow;
 class FormExplorer;
 class FormMenu;
@@ -55,6 +56,9 @@ public:
     // The form explorer, over the host's window; one at a time.
     FormExplorer *openExplorer();
     FormExplorer *explorer() const;
+    // The Changes window, made on first use.
+    ChangesWindow &showChanges();
+    ChangesWindow *changesWindow() const { return m_changes; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -68,6 +72,10 @@ private:
     void followMenuBar();
     void userActivated(FormSubWindow *child);
     void userReturned();
+    void showPreviewState();
+    // Leaving with staged forms asks whether to apply them first; false when
+    // the user stays.
+    bool mayLeave();
 
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<QtDesktop> m_desktop;
@@ -77,6 +85,8 @@ private:
     std::map<const FormInstance *, QPointer<FormSubWindow>> m_windows;
     std::unique_ptr<FormMenu> m_formMenu;
     FindInSourceWindow *m_findInSource = nullptr; // a child of the host's window
+    ChangesWindow *m_changes = nullptr; // a child of the host's window
+    int m_previewListener = -1;
     bool m_following = false;
     QPointer<FormExplorer> m_explorer;
 };

@@ -1,6 +1,8 @@
 #include "runtime/GitPatch.h"
 #include "runtime/Staging.h"
 
+#include "forms/ParallelItems.h"
+
 #include "core/FileBytes.h"
 #include "tables/TableFileCache.h"
 
@@ -9,7 +11,9 @@
 #include "host/frontend/AtomicFile.h"
 #include "host/frontend/Preview.h"
 
+#include <atomic>
 #include <filesystem>
+#include <vector>
 
 namespace host {
 
@@ -33,19 +37,45 @@ std::string directoryName(const StagedForm &form)
     return fs::path(directory).filename().string();
 }
 
+// One staged file's part of the diff.
+struct FileDiff {
+    const StagedFile *staged = nullptr;
+    std::string name; // "APP1/A.FSL"
+    std::string text;
+    std::string error;
+};
+
+void makeFileDiff(FileDiff &part)
+{
+    try {
+        GitPatch patch(fileBytes(part.staged->form.path), part.name, part.staged->bytes, part.name, 3);
+        if (!patch.appendText(part.text))
+            part.error = part.staged->form.path + ": no diff: " + patch.error();
+    } catch (const std::exception &failure) {
+        part.error = part.staged->form.path + ": no diff: " + failure.what();
+    }
+}
+
 } // namespace
 
 bool stagedDiff(std::string &diff, std::string &error)
 {
+    std::vector<FileDiff> parts;
+    for (const StagedFile *staged : StagedFiles::instance().inOrder())
+        parts.push_back({staged, directoryName(staged->form) + "/" +
+                                     fs::path(staged->form.path).filename().string(), {}, {}});
+    // On every core: most of a part's time goes into hashing both texts for
+    // the diff's index line.
+    const std::atomic<bool> never{false};
+    forEachInParallel(parts.size(), 0, [&](std::size_t item, unsigned) { makeFileDiff(parts[item]); },
+                      never);
     diff.clear();
-    for (const StagedFile *staged : StagedFiles::instance().inOrder()) {
-        const std::string name =
-            directoryName(staged->form) + "/" + fs::path(staged->form.path).filename().string();
-        GitPatch patch(fileBytes(staged->form.path), name, staged->bytes, name, 3);
-        if (!patch.appendText(diff)) {
-            error = staged->form.path + ": no diff: " + patch.error();
+    for (const FileDiff &part : parts) {
+        if (!part.error.empty()) {
+            error = part.error;
             return false;
         }
+        diff += part.text;
     }
     return true;
 }
