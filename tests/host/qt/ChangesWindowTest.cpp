@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -72,15 +71,6 @@ protected:
         discardStaged();
         setPreview(false);
         QtFormFixture::TearDown();
-    }
-
-    void saveScreenshot(QWidget *window, const std::string &name) const
-    {
-        QApplication::processEvents();
-        const QString dir = QStringLiteral(CORVANE_SCREENSHOT_DIR);
-        QDir().mkpath(dir);
-        const QString file = dir + "/" + QString::fromStdString(name) + ".png";
-        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
     }
 
     std::string m_app;
@@ -150,7 +140,7 @@ TEST_F(ChangesWindowQt, ListsStagedFormsShowsTheirDiffsAndAppliesTheChecked)
     EXPECT_EQ(model->index(1).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     EXPECT_EQ(m_window->previewStateText(), "Preview on: 2 forms staged");
     saveScreenshot(changes, "changes-window-applied");
-    QtFormFixture::saveScreenshot("preview-status");
+    saveScreenshot("preview-status");
 }
 
 TEST_F(ChangesWindowQt, DiscardDropsEveryStagedForm)

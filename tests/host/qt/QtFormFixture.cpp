@@ -111,11 +111,16 @@ void QtFormFixture::chooseWithMouse(const QString &entry, const QString &item)
 
 void QtFormFixture::saveScreenshot(const std::string &name) const
 {
+    saveScreenshot(&m_frontEnd->window(), name);
+}
+
+void QtFormFixture::saveScreenshot(QWidget *window, const std::string &name) const
+{
     QApplication::processEvents();
     const QString dir = QStringLiteral(CORVANE_SCREENSHOT_DIR);
     QDir().mkpath(dir);
     const QString file = dir + "/" + QString::fromStdString(name) + ".png";
-    EXPECT_TRUE(m_frontEnd->window().grab().save(file)) << file.toStdString();
+    EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
 }
 
 } // namespace host::qt::test

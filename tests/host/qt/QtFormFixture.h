@@ -45,8 +45,10 @@ protected:
     QMenu *openPopUp() const;
     QStringList menuBarEntries() const;
 
-    // The window as a person sees it, saved into the build directory.
+    // The window as a person sees it, saved into the build directory: the
+    // host's window, or another.
     void saveScreenshot(const std::string &name) const;
+    void saveScreenshot(QWidget *window, const std::string &name) const;
 
     corvane::testing::TempDir m_dir{"qt"};
     std::unique_ptr<QtFrontEnd> m_frontEnd;
