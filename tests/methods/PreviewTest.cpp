@@ -253,7 +253,7 @@ TEST(Preview, HeadlessDiffAppliedByGitEqualsTheRealRun)
     const std::string script = previewed.root() + "/bulk.corv";
     const std::string diff = previewed.root() + "/bulk.diff";
     std::ofstream(script) << run;
-    ASSERT_EQ(runProgram({CORVANE_PROGRAM, "--script", script, "--preview", diff, "--alias",
+    ASSERT_EQ(runProgram({CORVANE_PROGRAM, "run", script, "--preview", diff, "--alias",
                           "APP=" + app, "--transcript", previewed.root() + "/transcript"}),
               0);
     EXPECT_EQ(directoryState(app), before);
