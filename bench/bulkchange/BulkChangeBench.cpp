@@ -11,17 +11,36 @@
 //   bulkchange_bench [--forms N] [--aliases N] [--rounds N] [--dir DIR] [--keep]
 //
 // With several rounds the verdict is taken on the median of each column.
+//
+// Each round also previews a method copy into ALL forms (corvane --script
+// --preview DIFF): every form is staged and none written, so it must take no
+// longer than the system's run that saves them; the diff of the staged
+// forms, timed in this process at the end of the same preview, must be
+// written in under 2 s. Built with the Qt desktop, the Changes window is
+// timed on the same staged forms.
 
 #include "FloorChange.h"
 
 #include "BenchOptions.h"
 
+#include "headless/ScriptRunner.h"
 #include "install/Install.h"
+#include "mainwindow/RegisterModules.h"
 #include "samplegen/SampleApp.h"
 
 #include "host/Aliases.h"
 #include "host/Forms.h"
 #include "host/HostError.h"
+#include "host/frontend/ActionRecord.h"
+#include "host/frontend/Preview.h"
+
+#ifdef CORVANE_WITH_QT
+#include "qt/ChangesWindow.h"
+#include "qt/StagedFormsModel.h"
+
+#include <QApplication>
+#include <QListView>
+#endif
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -50,6 +69,7 @@ using corvane::bench::FormChange;
 
 constexpr double allowedRatio = 1.3;
 constexpr double allowedJournalRatio = 1.15;
+constexpr double allowedDiffSeconds = 2.0;
 
 struct Workspace {
     std::string dir;
@@ -65,6 +85,8 @@ struct Workspace {
     // without the journal the text of SOURCE-A, the one with it SOURCE-B's.
     std::string sourceA = ":PROJECT:SOURCE-A.FSL", textA;
     std::string sourceB = ":PROJECT:SOURCE-B.FSL", textB;
+    // The preview's, SOURCE-C's text.
+    std::string sourceC = ":PROJECT:SOURCE-C.FSL", textC;
 };
 
 // The corvane program with these arguments; true when it exits 0.
@@ -93,13 +115,17 @@ bool runCorvane(const Workspace &ws, const std::string &name, std::vector<std::s
 // The corvane program runs the script on its headless desktop; true when
 // every expectation held.
 bool runScript(const Workspace &ws, const std::string &name, const std::string &script,
-               bool journal = true)
+               bool journal = true, const std::string &previewDiff = {})
 {
     const std::string file = ws.dir + "/" + name + ".script";
     std::ofstream(file) << script;
     std::vector<std::string> args = {"--script", file, "--alias", "PROJECT=" + ws.project};
     if (!journal)
         args.push_back("--no-journal");
+    if (!previewDiff.empty()) {
+        args.push_back("--preview");
+        args.push_back(previewDiff);
+    }
     for (const std::string &option : ws.app.aliasOptions()) {
         args.push_back("--alias");
         args.push_back(option);
@@ -130,7 +156,8 @@ bool writeSource(const corvane::samplegen::SampleOptions &options, Workspace &ws
         return false;
     }
     for (auto [file, text, mark] : {std::tuple{"/SOURCE-A.FSL", &ws.textA, "\n// A"},
-                                    std::tuple{"/SOURCE-B.FSL", &ws.textB, "\n// B"}}) {
+                                    std::tuple{"/SOURCE-B.FSL", &ws.textB, "\n// B"},
+                                    std::tuple{"/SOURCE-C.FSL", &ws.textC, "\n// C"}}) {
         *text = ws.sourceText + mark;
         for (corvane::samplegen::SampleObject &object : form.objects)
             for (corvane::samplegen::SampleMethod &method : object.methods)
@@ -316,6 +343,113 @@ Figures medians(const std::vector<Figures> &rounds)
     return m;
 }
 
+// A preview of a method copy into ALL forms, and the diff of what it staged.
+struct PreviewFigures {
+    double run = 0;  // the corvane program, its diff included
+    double diff = 0; // the diff alone, at the end of the same preview in this process
+    long files = 0;  // files the diff names
+    // The Changes window on the same staged forms: shown with the first
+    // form's changes, and another form's changes on selection (-1 without Qt).
+    double window = -1;
+    double select = -1;
+    bool ok = true;
+};
+
+long filesInDiff(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    long files = 0;
+    for (std::string line; std::getline(in, line);)
+        files += line.starts_with("+++ b/");
+    return files;
+}
+
+#ifdef CORVANE_WITH_QT
+void timeChangesWindow(PreviewFigures &p)
+{
+    Clock::time_point start = Clock::now();
+    host::qt::ChangesWindow window;
+    window.show();
+    QApplication::processEvents();
+    p.window = std::chrono::duration<double>(Clock::now() - start).count();
+    const int rows = window.model()->rowCount();
+    start = Clock::now();
+    window.formsList()->setCurrentIndex(window.model()->index(rows / 2));
+    QApplication::processEvents();
+    p.select = std::chrono::duration<double>(Clock::now() - start).count();
+    p.ok = p.ok && std::size_t(rows) == host::stagedCount();
+}
+#endif
+
+// The preview's script in this process: the diff is written, and timed, when
+// the press of Do_It! ends, while everything is still staged.
+void timeInProcess(const std::string &script, const std::string &file, PreviewFigures &p)
+{
+    static const bool registered = (corvane::registerModules(), true);
+    (void)registered;
+    p.diff = -1;
+    const int listener = host::addActionListener([&](const host::ActionRecord &action) {
+        if (action.origin.find("btnDoIt") == std::string::npos)
+            return;
+        const Clock::time_point start = Clock::now();
+        std::string error;
+        if (host::writeStagedDiff(file, error))
+            p.diff = std::chrono::duration<double>(Clock::now() - start).count();
+        else
+            std::cerr << "diff: " << error << "\n";
+#ifdef CORVANE_WITH_QT
+        timeChangesWindow(p);
+#endif
+    });
+    const host::headless::ScriptResult result = host::headless::runScript("preview on\n" + script);
+    host::removeActionListener(listener);
+    if (!result.ok) {
+        std::cerr << result.failures;
+        p.ok = false;
+    }
+}
+
+// `unchanged`: what every form must still hold after the preview.
+PreviewFigures preview(const Workspace &ws, const std::string &target, const FormChange &unchanged)
+{
+    const FormChange change = {target, ws.sourceMethod, ws.textC, {}};
+    const std::string script = methodScript(ws, ws.sourceC, change);
+    PreviewFigures p;
+    const std::string diff = ws.dir + "/preview.diff";
+    const Clock::time_point start = Clock::now();
+    p.ok = runScript(ws, "preview", script, true, diff);
+    p.run = std::chrono::duration<double>(Clock::now() - start).count();
+    p.files = filesInDiff(diff);
+    timeInProcess(script, ws.dir + "/preview-in-process.diff", p);
+    p.ok = p.ok && p.diff >= 0 && p.files == long(ws.forms.size()) &&
+           filesInDiff(ws.dir + "/preview-in-process.diff") == p.files && changed(ws, unchanged);
+    return p;
+}
+
+void printPreview(const PreviewFigures &p, const Figures &method)
+{
+    std::printf("%-22s %9.2fs %9.2fx system  diff of %ld forms %6.2fs%s\n", "preview method ALL",
+                p.run, ratio(p.run, method.system), p.files, p.diff, p.ok ? "" : "  FAILED");
+    if (p.window >= 0)
+        std::printf("%-22s %9.3fs shown, %.3fs for another form's changes\n", "changes window",
+                    p.window, p.select);
+}
+
+PreviewFigures medians(const std::vector<PreviewFigures> &rounds)
+{
+    PreviewFigures m = rounds.front();
+    for (double PreviewFigures::*slot :
+         {&PreviewFigures::run, &PreviewFigures::diff, &PreviewFigures::window, &PreviewFigures::select}) {
+        std::vector<double> values;
+        for (const PreviewFigures &p : rounds)
+            values.push_back(p.*slot);
+        m.*slot = median(values);
+    }
+    for (const PreviewFigures &p : rounds)
+        m.ok = m.ok && p.ok;
+    return m;
+}
+
 bool runRounds(const Workspace &ws, int rounds)
 {
     using corvane::bench::floorHost;
@@ -323,6 +457,7 @@ bool runRounds(const Workspace &ws, int rounds)
     std::printf("%-22s %10s %10s %10s %9s %9s\n", "change", "system", "host floor", "plain floor",
                 "vs host", "vs plain");
     std::vector<Figures> methods, renames;
+    std::vector<PreviewFigures> previews;
     // An object every form has; each rename gives it a new name.
     std::string target = "#Page1";
     std::string error;
@@ -344,6 +479,8 @@ bool runRounds(const Workspace &ws, int rounds)
         m.ok = m.ok && changed(ws, withoutJournal);
         print("method into ALL forms", m, ws.files.size());
         methods.push_back(m);
+        previews.push_back(preview(ws, target, withoutJournal));
+        printPreview(previews.back(), m);
 
         const std::string n = std::to_string(round);
         Figures r;
@@ -363,6 +500,8 @@ bool runRounds(const Workspace &ws, int rounds)
     std::printf("median of %d round(s):\n", rounds);
     print("method into ALL forms", method, ws.files.size());
     print("rename in ALL forms", rename, ws.files.size());
+    const PreviewFigures previewed = medians(previews);
+    printPreview(previewed, method);
     bool met = true;
     for (const Figures &f : {method, rename})
         met = met && f.ok && f.system <= allowedRatio * f.host;
@@ -371,13 +510,23 @@ bool runRounds(const Workspace &ws, int rounds)
     std::printf("limit: system within %.1fx the host floor: %s\n", allowedRatio, met ? "met" : "NOT MET");
     std::printf("limit: the journal within %.2fx, its undo within %.1fx the host floor: %s\n",
                 allowedJournalRatio, allowedRatio, journalMet ? "met" : "NOT MET");
-    return met && journalMet;
+    const bool previewMet = previewed.ok && previewed.run <= method.system &&
+                            previewed.diff < allowedDiffSeconds;
+    std::printf("limit: preview no longer than the system's run, its diff under %.0f s: %s\n",
+                allowedDiffSeconds, previewMet ? "met" : "NOT MET");
+    return met && journalMet && previewMet;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+#ifdef CORVANE_WITH_QT
+    // The Changes window is timed without being seen.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+#endif
     CLI::App app("Times a method copy and a rename into ALL forms of a sample application by the "
                  "corvane program against the floor of the same change done directly.",
                  "bulkchange_bench");
