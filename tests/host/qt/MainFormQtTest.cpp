@@ -35,21 +35,6 @@ namespace {
 
 class MainFormQt : public QtMainFormFixture {
 protected:
-    QString message(const std::string &box) const
-    {
-        auto *field = widget<FieldView>(m_main, box + ".fldCtlgMsg");
-        return field ? field->lineEdit()->text() : QString("<no field>");
-    }
-
-    void click(const std::string &path)
-    {
-        QWidget *target = shownForm(m_main)->objectWidget(path);
-        ASSERT_NE(target, nullptr) << path;
-        if (auto *field = qobject_cast<FieldView *>(target))
-            target = field->checkBox();
-        QTest::mouseClick(target, Qt::LeftButton);
-    }
-
     // Clicks a table frame's cell and types the text: the first key opens
     // the cell's editor, as in any grid.
     void typeIntoCell(TableFrameView *frame, int row, int column, const QString &text)

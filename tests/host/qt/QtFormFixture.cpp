@@ -1,5 +1,7 @@
 #include "QtFormFixture.h"
 
+#include "qt/FieldView.h"
+
 #include "qt/FormWindow.h"
 #include "qt/HostWindow.h"
 
@@ -12,7 +14,9 @@
 #include "host/frontend/Reset.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -86,6 +90,21 @@ QStringList QtFormFixture::menuBarEntries() const
 QMenu *QtFormFixture::openPopUp() const
 {
     return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+QString QtFormFixture::message(const std::string &box) const
+{
+    auto *field = widget<FieldView>(m_main, box + ".fldCtlgMsg");
+    return field ? field->lineEdit()->text() : QString("<no field>");
+}
+
+void QtFormFixture::click(const std::string &path)
+{
+    QWidget *target = shownForm(m_main)->objectWidget(path);
+    ASSERT_NE(target, nullptr) << path;
+    if (auto *field = qobject_cast<FieldView *>(target))
+        target = field->checkBox();
+    QTest::mouseClick(target, Qt::LeftButton);
 }
 
 void QtFormFixture::chooseWithMouse(const QString &entry, const QString &item)

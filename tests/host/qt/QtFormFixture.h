@@ -39,6 +39,11 @@ protected:
         return shown ? qobject_cast<Widget *>(shown->objectWidget(path)) : nullptr;
     }
 
+    // The main form's message field on a page box ("boxCatalog").
+    QString message(const std::string &box) const;
+    // Clicks an object of the main form: a check box's box, a button.
+    void click(const std::string &path);
+
     // Chooses a menu entry with the mouse: the bar's entry, then the item
     // of its pop-up when given.
     void chooseWithMouse(const QString &entry, const QString &item = {});

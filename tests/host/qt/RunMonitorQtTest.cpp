@@ -65,23 +65,11 @@ protected:
     }
 
     RunMonitor &monitor() const { return m_frontEnd->desktop().runMonitor(); }
-    QString message() const
-    {
-        auto *field = widget<FieldView>(m_main, "boxCatalog.fldCtlgMsg");
-        return field ? field->lineEdit()->text() : QString("<no field>");
-    }
+    QString message() const { return QtFormFixture::message("boxCatalog"); }
     QCheckBox *checkBox(const std::string &path) const
     {
         auto *field = widget<FieldView>(m_main, path);
         return field ? field->checkBox() : nullptr;
-    }
-    void click(const std::string &path)
-    {
-        QWidget *target = shownForm(m_main)->objectWidget(path);
-        ASSERT_NE(target, nullptr) << path;
-        if (auto *field = qobject_cast<FieldView *>(target))
-            target = field->checkBox();
-        QTest::mouseClick(target, Qt::LeftButton);
     }
     // Runs `during` once, inside the run, once the progress box shows and a
     // few forms are done.
