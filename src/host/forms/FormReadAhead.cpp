@@ -3,6 +3,7 @@
 #include "forms/FormFile.h"
 #include "tables/ListedFormFiles.h"
 
+#include <pthread.h>
 #include <time.h>
 
 #include <algorithm>
@@ -158,6 +159,7 @@ void FormReadAhead::readAfter(const std::string &path)
 
 void FormReadAhead::work()
 {
+    pthread_setname_np(pthread_self(), "form read-ahead");
     std::unique_lock lock(m_mutex);
     for (;;) {
         std::shared_ptr<Copy> copy;

@@ -1,5 +1,6 @@
 #include "tables/ListedFormFiles.h"
 
+#include "tables/DirectoryFiles.h"
 #include "tables/FilePaths.h"
 
 #include <algorithm>
@@ -24,26 +25,40 @@ ListedFormFiles &ListedFormFiles::instance()
     return listings;
 }
 
-void ListedFormFiles::remember(const std::string &directory, std::vector<std::string> names)
+std::vector<std::string> ListedFormFiles::formFilesOnly(std::vector<std::string> names)
 {
     std::erase_if(names, [](const std::string &name) { return !isFormFileName(name); });
-    if (names.empty())
-        return;
     std::sort(names.begin(), names.end());
     names.shrink_to_fit();
-    m_listings[directory] = std::move(names);
+    return names;
 }
 
-std::vector<std::string> ListedFormFiles::after(std::string_view path, std::size_t count) const
+void ListedFormFiles::remember(const std::string &directory, std::vector<std::string> names)
+{
+    names = formFilesOnly(std::move(names));
+    if (!names.empty())
+        m_listings[directory] = std::move(names);
+}
+
+std::vector<std::string> ListedFormFiles::after(std::string_view path, std::size_t count)
 {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos)
+    if (slash == std::string_view::npos || !isFormFileName(path.substr(slash + 1)))
         return {};
     const std::string_view directory = path.substr(0, slash + 1);
     const std::string_view name = path.substr(slash + 1);
-    const auto listing = m_listings.find(directory);
-    if (listing == m_listings.end())
-        return {};
+    auto listing = m_listings.find(directory);
+    if (listing == m_listings.end()) {
+        // Listed as a listing of files of this kind would list them; a
+        // directory that cannot be read is remembered without files.
+        std::vector<std::string> names;
+        std::string reason;
+        std::string fileSpec = "*";
+        fileSpec.append(name.substr(name.size() - 4));
+        if (!listDirectoryFiles(std::string(directory), fileSpec, names, reason))
+            names.clear();
+        listing = m_listings.emplace(std::string(directory), formFilesOnly(std::move(names))).first;
+    }
     const std::vector<std::string> &names = listing->second;
     auto at = std::lower_bound(names.begin(), names.end(), name,
                                [](const std::string &a, std::string_view b) { return a < b; });

@@ -10,8 +10,10 @@ namespace host::tables {
 // The form files (*.FSL, *.FDL) of each directory as the host's listing of
 // database files last wrote them into a table, in that table's order. A
 // catalogue loads its forms in the order of such a listing, so the form
-// loader reads ahead along it. Only what a listing saw: the files may have
-// changed since. Used on the system's thread only.
+// loader reads ahead along it. A directory that no listing of this process
+// saw (its catalogue of forms was made by an earlier run) is listed the
+// same way when first asked about. Only what a listing saw: the files may
+// have changed since. Used on the system's thread only.
 class ListedFormFiles {
 public:
     static ListedFormFiles &instance();
@@ -21,9 +23,10 @@ public:
     void remember(const std::string &directory, std::vector<std::string> names);
     // Up to `count` paths of the form files listed after the file at `path`
     // in its directory's last listing; none when that listing lacks it.
-    std::vector<std::string> after(std::string_view path, std::size_t count) const;
+    std::vector<std::string> after(std::string_view path, std::size_t count);
 
 private:
+    static std::vector<std::string> formFilesOnly(std::vector<std::string> names);
     // By directory, the names in byte order: the order of the listing's
     // key (its DBName, the same for the whole listing, then TableName).
     std::map<std::string, std::vector<std::string>, std::less<>> m_listings;
