@@ -8,6 +8,7 @@ corvane_packages=(
   libpcre2-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcap2-bin util-linux xvfb xauth git
+  jq  # the catalog benchmark's script pipeline only
 )
 
 # Skipped when the packages were found installed for this same list before

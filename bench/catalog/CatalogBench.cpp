@@ -9,6 +9,7 @@
 //   catalog_bench [--forms N] [--aliases N] [--small N] [--repeat N] [--dir DIR] [--keep]
 
 #include "FloorCatalog.h"
+#include "JqPipeline.h"
 
 #include "BenchOptions.h"
 
@@ -85,13 +86,21 @@ struct Action {
     const char *catalogTable;
     long (*floor)(const std::vector<corvane::bench::FloorAlias> &, const std::string &,
                   corvane::bench::FloorWay, std::string &);
+    // The jq pipeline of the same rows; none for the forms catalogue.
+    bool withJq;
+    corvane::bench::JqItems jqItems;
 };
 
 const Action actions[] = {
-    {"Getting Forms", "btnFormsGet", ":PROJECT:SYS$FRMS", corvane::bench::floorForms},
-    {"Getting Source", "btnFrmsSrcGet", ":PROJECT:SYS$CODE", corvane::bench::floorSource},
-    {"Getting UIObjects", "btnObjsGet", ":PROJECT:SYS$UIOS", corvane::bench::floorObjects},
+    {"Getting Forms", "btnFormsGet", ":PROJECT:SYS$FRMS", corvane::bench::floorForms, false, {}},
+    {"Getting Source", "btnFrmsSrcGet", ":PROJECT:SYS$CODE", corvane::bench::floorSource, true,
+     corvane::bench::JqItems::Source},
+    {"Getting UIObjects", "btnObjsGet", ":PROJECT:SYS$UIOS", corvane::bench::floorObjects, true,
+     corvane::bench::JqItems::Objects},
 };
+
+// The pipeline's processes at once: one, and as many as a user would start.
+constexpr int jqProcesses[] = {1, 15};
 
 struct Workspace {
     std::string dir;
@@ -205,18 +214,49 @@ Measure floorRun(const Workspace &ws, const Action &action, corvane::bench::Floo
     return measure;
 }
 
-bool runAll(const Workspace &ws, int repeat)
+Measure jqRun(const std::string &script)
+{
+    return inChild([&] {
+        execl("/bin/sh", "sh", script.c_str(), static_cast<char *>(nullptr));
+        std::perror("sh");
+        return 127;
+    });
+}
+
+std::string seconds(const Measure &m, bool shown = true)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, shown ? "%.2fs" : "-", m.seconds);
+    return text;
+}
+
+std::string ratio(double a, const Measure &b, bool shown = true)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, shown ? "%.2fx" : "-", a / std::max(b.seconds, 1e-9));
+    return text;
+}
+
+bool runAll(const Workspace &ws, long forms, int repeat)
 {
     if (!getAliases(ws)) {
         std::cerr << "Getting Aliases failed\n";
         return false;
     }
-    std::printf("%-18s %9s %9s %7s %9s %7s %13s %11s %9s\n", "action", "catalog", "floor", "ratio",
-                "steps", "ratio", "peak catalog", "peak floor", "rows");
+    std::printf("%-18s %8s %8s %8s %8s %8s %7s %7s %7s %8s %12s %10s %9s\n", "action", "catalog", "floor",
+                "steps", "jq x1", "jq x15", "/floor", "/steps", "/jq x15", "/jq x1", "peak catalog",
+                "peak floor", "rows");
     bool allOk = true;
+    const std::string floorDir = ws.dir + "/floor";
     for (const Action &action : actions) {
         long rows = -1, stepRows = -1;
-        std::vector<Measure> floorRuns, stepRuns, catalogRuns;
+        std::vector<Measure> floorRuns, stepRuns, catalogRuns, jqRuns[2];
+        std::string jqScripts[2];
+        if (action.withJq) {
+            for (int j = 0; j < 2; ++j)
+                jqScripts[j] = corvane::bench::writeJqPipeline(ws.floorAliases, forms, action.jqItems,
+                                                               jqProcesses[j], floorDir);
+        }
         bool sameRows = true;
         for (int r = 0; r < repeat; ++r) {
             long floorRows = -1, stepsRows = -1;
@@ -227,16 +267,34 @@ bool runAll(const Workspace &ws, int repeat)
             stepRows = stepsRows;
             const std::string script = writeScript(ws, action, rows);
             catalogRuns.push_back(inChild([&] { return runScript(ws, script); }));
+            for (int j = 0; action.withJq && j < 2; ++j)
+                jqRuns[j].push_back(jqRun(jqScripts[j]));
         }
-        const Measure floor = median(floorRuns), steps = median(stepRuns),
-                      catalog = median(catalogRuns);
-        const bool ok = floor.ok && steps.ok && catalog.ok && sameRows && rows == stepRows;
+        // The pipelines' tables hold exactly the catalogue's records.
+        bool sameAsJq = true;
+        for (int j = 0; action.withJq && j < 2; ++j) {
+            const std::string catalogue =
+                ws.project + "/" + std::string(action.catalogTable).substr(9) + ".DB";
+            const corvane::bench::JqCheck check = corvane::bench::compareWithCatalogue(
+                corvane::bench::jqTable(floorDir, jqProcesses[j]), catalogue, action.jqItems);
+            if (check.rows != rows || check.differing != 0) {
+                std::printf("  jq x%d: %ld rows, %ld differing from the catalogue\n", jqProcesses[j],
+                            check.rows, check.differing);
+                sameAsJq = false;
+            }
+        }
+        const Measure floor = median(floorRuns), steps = median(stepRuns), catalog = median(catalogRuns),
+                      jq1 = median(jqRuns[0]), jq15 = median(jqRuns[1]);
+        const bool ok = floor.ok && steps.ok && catalog.ok && sameRows && rows == stepRows &&
+                        (!action.withJq || (jq1.ok && jq15.ok && sameAsJq));
         allOk = allOk && ok;
-        std::printf("%-18s %8.2fs %8.2fs %6.2fx %8.2fs %6.2fx %10.1f MB %8.1f MB %9ld%s\n", action.title,
-                    catalog.seconds, floor.seconds, catalog.seconds / std::max(floor.seconds, 1e-9),
-                    steps.seconds, steps.seconds / std::max(floor.seconds, 1e-9),
-                    double(catalog.peakKiB) / 1024, double(floor.peakKiB) / 1024, rows,
-                    ok ? "" : "  FAILED");
+        const bool jq = action.withJq;
+        std::printf("%-18s %8s %8s %8s %8s %8s %7s %7s %7s %8s %9.1f MB %7.1f MB %9ld%s\n", action.title,
+                    seconds(catalog).c_str(), seconds(floor).c_str(), seconds(steps).c_str(),
+                    seconds(jq1, jq).c_str(), seconds(jq15, jq).c_str(),
+                    ratio(catalog.seconds, floor).c_str(), ratio(catalog.seconds, steps).c_str(),
+                    ratio(catalog.seconds, jq15, jq).c_str(), ratio(catalog.seconds, jq1, jq).c_str(),
+                    double(catalog.peakKiB) / 1024, double(floor.peakKiB) / 1024, rows, ok ? "" : "  FAILED");
     }
     return allOk;
 }
@@ -271,7 +329,7 @@ int main(int argc, char **argv)
         const std::string runDir = dir + "/" + std::to_string(n);
         if (!prepare(runDir, n, aliases, ws))
             return 1;
-        ok = runAll(ws, repeat) && ok;
+        ok = runAll(ws, n, repeat) && ok;
         std::printf("\n");
         if (!keep)
             fs::remove_all(runDir);

@@ -28,7 +28,8 @@ constexpr std::size_t kResolvedPaths = 256;
 // checkpoint the WAL file is cut back to 64 MiB. When the WAL is
 // checkpointed is WalCheckpoints' to say.
 const char *const kConnectionSettings =
-    "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192; PRAGMA journal_size_limit=67108864";
+    "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192; PRAGMA journal_size_limit=67108864; "
+    "PRAGMA secure_delete=FAST";
 // A scratch table's connection (isScratchTable): its rollback journal is
 // kept in memory, so that a listing that fails is still undone, and nothing
 // is synced; after a crash the next listing replaces the file. Freed pages
