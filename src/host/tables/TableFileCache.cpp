@@ -24,21 +24,30 @@ constexpr std::size_t kIdleConnections = 24;
 constexpr std::size_t kResolvedPaths = 256;
 
 // Settings of every connection, none of which writes to the file: commits
-// synced at checkpoints only (see TableFile); an 8 MiB page cache; after a
-// checkpoint the WAL file is cut back to 64 MiB. When the WAL is
-// checkpointed is WalCheckpoints' to say.
+// synced at checkpoints only (see TableFile); a 2 MiB page cache, which
+// holds the pages a run of appends and a walk through the table touch (a
+// larger one only filled up as a catalogue grew, and the process with it);
+// after a checkpoint the WAL file is cut back to 64 MiB; deleted records
+// are overwritten only where that writes no more pages (Debian's SQLite
+// overwrites every freed page, which made emptying a large catalogue write
+// all of it). When the WAL is checkpointed is WalCheckpoints' to say.
 const char *const kConnectionSettings =
-    "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192; PRAGMA journal_size_limit=67108864; "
+    "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-2048; PRAGMA journal_size_limit=67108864; "
     "PRAGMA secure_delete=FAST";
 // A scratch table's connection (isScratchTable): its rollback journal is
 // kept in memory, so that a listing that fails is still undone, and nothing
 // is synced; after a crash the next listing replaces the file. Freed pages
 // are not overwritten (Debian's SQLite does that by default), as a work
-// table is emptied for every form. All of it is the connection's: the file
-// stays an ordinary table file in rollback mode, and a table copied from it
-// is set as every other table.
+// table is emptied for every form. Its lock is kept from the first write
+// until the connection closes, which spares each of the many transactions
+// of a pass its file locks and its look for a hot journal; the connection
+// closes when the table is deleted at the end of the pass, and an idle one
+// when the host waits for a person (endReadSnapshots). All of it is the
+// connection's: the file stays an ordinary table file in rollback mode, and
+// a table copied from it is set as every other table.
 const char *const kScratchSettings =
-    "PRAGMA synchronous=OFF; PRAGMA cache_size=-2048; PRAGMA secure_delete=OFF";
+    "PRAGMA synchronous=OFF; PRAGMA cache_size=-2048; PRAGMA secure_delete=OFF; "
+    "PRAGMA locking_mode=EXCLUSIVE";
 const char *const kScratchJournal = "memory";
 
 bool fileExists(const std::string &path)
@@ -361,6 +370,11 @@ void TableFileCache::endReadSnapshots()
 {
     for (auto &[path, entry] : m_entries)
         entry.file->endRead();
+    // An idle scratch table's connection holds its file locked (see
+    // kScratchSettings) until it closes.
+    std::erase_if(m_entries, [](const auto &entry) {
+        return entry.second.file.use_count() == 1 && isScratchTable(entry.first);
+    });
 }
 
 void TableFileCache::trim()
