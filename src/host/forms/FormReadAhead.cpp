@@ -79,7 +79,7 @@ FormReadAhead::~FormReadAhead()
         m_stopping = true;
         m_copies.clear();
     }
-    m_changed.notify_all();
+    m_queued.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
 }
@@ -93,7 +93,7 @@ void FormReadAhead::setReadObserver(ReadObserver observer)
 void FormReadAhead::waitUntilRead()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] {
+    m_read.wait(lock, [&] {
         return std::all_of(m_copies.begin(), m_copies.end(), [](const std::shared_ptr<Copy> &copy) {
             return copy->state == Copy::State::Done;
         });
@@ -113,7 +113,7 @@ bool FormReadAhead::waitForRead(const std::string &path)
     if (found == m_copies.end() || (*found)->state != Copy::State::Reading)
         return false;
     std::shared_ptr<Copy> copy = *found;
-    m_changed.wait(lock, [&] { return copy->state == Copy::State::Done; });
+    m_read.wait(lock, [&] { return copy->state == Copy::State::Done; });
     return true;
 }
 
@@ -135,13 +135,19 @@ std::unique_ptr<FormDocument> FormReadAhead::take(const std::string &path, const
 void FormReadAhead::readAfter(const std::string &path)
 {
     const std::vector<std::string> next = tables::ListedFormFiles::instance().after(path, kDepth);
+    int queued = 0;
     {
         std::lock_guard lock(m_mutex);
         std::vector<std::shared_ptr<Copy>> copies;
         copies.reserve(next.size());
         for (const std::string &file : next) {
             auto kept = find(file);
-            copies.push_back(kept != m_copies.end() ? *kept : std::make_shared<Copy>(file));
+            if (kept != m_copies.end()) {
+                copies.push_back(*kept);
+            } else {
+                copies.push_back(std::make_shared<Copy>(file));
+                ++queued;
+            }
         }
         // A copy being read when it is dropped is let go by its thread.
         m_copies = std::move(copies);
@@ -154,7 +160,10 @@ void FormReadAhead::readAfter(const std::string &path)
                 m_threads.emplace_back([this] { work(); });
         }
     }
-    m_changed.notify_all();
+    // Waking a thread costs the waker a system call: only as many as there
+    // are new files to read (usually the one the window moved on to).
+    for (int i = 0; i < queued; ++i)
+        m_queued.notify_one();
 }
 
 void FormReadAhead::work()
@@ -163,7 +172,7 @@ void FormReadAhead::work()
     std::unique_lock lock(m_mutex);
     for (;;) {
         std::shared_ptr<Copy> copy;
-        m_changed.wait(lock, [&] {
+        m_queued.wait(lock, [&] {
             if (m_stopping)
                 return true;
             for (const std::shared_ptr<Copy> &queued : m_copies) {
@@ -181,7 +190,7 @@ void FormReadAhead::work()
         read(*copy);
         lock.lock();
         copy->state = Copy::State::Done;
-        m_changed.notify_all();
+        m_read.notify_all();
     }
 }
 

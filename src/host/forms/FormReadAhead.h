@@ -62,7 +62,9 @@ private:
     void read(Copy &copy);
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // Reading threads wait for copies queued; the system's thread for copies read.
+    std::condition_variable m_queued;
+    std::condition_variable m_read;
     // The files after the last load, in listing order.
     std::vector<std::shared_ptr<Copy>> m_copies;
     std::vector<std::thread> m_threads;

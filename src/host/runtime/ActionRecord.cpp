@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace host {
@@ -20,6 +21,11 @@ struct Actions {
     long nextId = 1;
     bool running = false;
     ActionRecord current;
+    // The records of current.forms by the hash of their path and by the
+    // hash of their form: a catalogue pass records every form it loads, and
+    // a search through them all at each would make the pass quadratic in
+    // its forms.
+    std::unordered_multimap<std::size_t, std::size_t> formsByPath, formsByName;
     ActionRecord last;
     std::map<int, ActionListener> listeners;
     int nextListener = 1;
@@ -51,19 +57,33 @@ int weight(FormOutcome outcome)
 // the two has no file.
 FormRecord &entryFor(std::string_view form, std::string_view path)
 {
-    std::vector<FormRecord> &forms = actions().current.forms;
-    auto it = std::find_if(forms.begin(), forms.end(), [&](const FormRecord &record) {
-        return (!path.empty() && record.path == path) ||
-               ((record.path.empty() || path.empty()) && record.form == form);
-    });
-    if (it != forms.end()) {
-        if (it->path.empty())
-            it->path = path;
-        return *it;
+    Actions &state = actions();
+    std::vector<FormRecord> &forms = state.current.forms;
+    const std::hash<std::string_view> hash;
+    if (!path.empty()) {
+        auto [from, to] = state.formsByPath.equal_range(hash(path));
+        for (; from != to; ++from) {
+            if (forms[from->second].path == path)
+                return forms[from->second];
+        }
+    }
+    auto [from, to] = state.formsByName.equal_range(hash(form));
+    for (; from != to; ++from) {
+        FormRecord &record = forms[from->second];
+        if (record.form == form && (record.path.empty() || path.empty())) {
+            if (record.path.empty() && !path.empty()) {
+                record.path = path;
+                state.formsByPath.emplace(hash(path), from->second);
+            }
+            return record;
+        }
     }
     FormRecord record;
     record.form = form.empty() ? std::string(path) : std::string(form);
     record.path = path;
+    state.formsByName.emplace(hash(record.form), forms.size());
+    if (!path.empty())
+        state.formsByPath.emplace(hash(path), forms.size());
     forms.push_back(std::move(record));
     return forms.back();
 }
@@ -254,6 +274,8 @@ ActionScope::ActionScope(std::string origin)
     clearStopRequest();
     takeFailureNote(); // one of an earlier action's
     state.current = ActionRecord();
+    state.formsByPath.clear();
+    state.formsByName.clear();
     state.current.id = state.nextId++;
     state.current.origin = std::move(origin);
     state.current.started = std::chrono::system_clock::now();
@@ -281,6 +303,8 @@ ActionScope::~ActionScope()
     state.current.ended = std::chrono::system_clock::now();
     state.last = std::move(state.current);
     state.current = ActionRecord();
+    state.formsByPath.clear();
+    state.formsByName.clear();
     journal::endRun(state.last);
     // A listener may remove itself (or another) while being told.
     const auto listeners = state.listeners;
