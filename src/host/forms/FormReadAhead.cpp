@@ -3,6 +3,8 @@
 #include "forms/FormFile.h"
 #include "tables/ListedFormFiles.h"
 
+#include "core/ContentHash.h"
+
 #include <pthread.h>
 #include <time.h>
 
@@ -70,7 +72,18 @@ FormReadAhead &FormReadAhead::instance()
     return readAhead;
 }
 
-FormReadAhead::FormReadAhead() = default;
+// The libraries the reading threads use (the JSON parser, the hash) set up
+// state at their first use that is cleaned up at exit, in the reverse order
+// of setting up. Used here first, before this object exists, they are
+// cleaned up only after its destructor has stopped the threads; the other
+// way round, a thread still reading at exit met a parser already gone
+// ("pure virtual method called") or waited for the hash's lock for ever.
+FormReadAhead::FormReadAhead()
+{
+    std::string error;
+    parseForm("{}", "", error);
+    contentHash({});
+}
 
 FormReadAhead::~FormReadAhead()
 {
