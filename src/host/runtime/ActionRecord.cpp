@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace host {
@@ -26,6 +27,9 @@ struct Actions {
     // a search through them all at each would make the pass quadratic in
     // its forms.
     std::unordered_multimap<std::size_t, std::size_t> formsByPath, formsByName;
+    // The hashes of the paths and of the names of the forms seen, kept or
+    // not: a form noted by its name alone is one seen by its path before.
+    std::unordered_set<std::size_t> pathsSeen, namesSeen;
     ActionRecord last;
     std::map<int, ActionListener> listeners;
     int nextListener = 1;
@@ -53,6 +57,17 @@ int weight(FormOutcome outcome)
     return 0;
 }
 
+// Counts the form once, whether it is known by its file or by its name.
+void countSeen(std::string_view form, std::string_view path)
+{
+    Actions &state = actions();
+    const std::hash<std::string_view> hash;
+    const bool newName = form.empty() || state.namesSeen.insert(hash(form)).second;
+    const bool newPath = !path.empty() && state.pathsSeen.insert(hash(path)).second;
+    if (path.empty() ? newName : newPath)
+        ++state.current.formsSeen;
+}
+
 // A form is known by its file; by the name the system gave it where one of
 // the two has no file.
 FormRecord &entryFor(std::string_view form, std::string_view path)
@@ -74,10 +89,12 @@ FormRecord &entryFor(std::string_view form, std::string_view path)
             if (record.path.empty() && !path.empty()) {
                 record.path = path;
                 state.formsByPath.emplace(hash(path), from->second);
+                state.pathsSeen.insert(hash(path));
             }
             return record;
         }
     }
+    countSeen(form, path);
     FormRecord record;
     record.form = form.empty() ? std::string(path) : std::string(form);
     record.path = path;
@@ -276,6 +293,8 @@ ActionScope::ActionScope(std::string origin)
     state.current = ActionRecord();
     state.formsByPath.clear();
     state.formsByName.clear();
+    state.pathsSeen.clear();
+    state.namesSeen.clear();
     state.current.id = state.nextId++;
     state.current.origin = std::move(origin);
     state.current.started = std::chrono::system_clock::now();
@@ -305,6 +324,8 @@ ActionScope::~ActionScope()
     state.current = ActionRecord();
     state.formsByPath.clear();
     state.formsByName.clear();
+    state.pathsSeen.clear();
+    state.namesSeen.clear();
     journal::endRun(state.last);
     // A listener may remove itself (or another) while being told.
     const auto listeners = state.listeners;
@@ -320,8 +341,13 @@ void ActionScope::markStopped()
 
 void recordFormSeen(std::string_view form, std::string_view path)
 {
-    if (actions().running)
+    Actions &state = actions();
+    if (!state.running)
+        return;
+    if (path.empty())
         entryFor(form, path);
+    else
+        countSeen(form, path);
 }
 
 void recordFormOutcome(std::string_view form, std::string_view path, FormOutcome outcome,

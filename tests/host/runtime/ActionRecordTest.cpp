@@ -87,6 +87,23 @@ TEST_F(ActionRecordTest, RecordsEachFormOnceWithItsOutcome)
     EXPECT_EQ(action.failureSummary(), "1 of 3 forms not loaded: no such form file");
 }
 
+TEST_F(ActionRecordTest, FormsOnlyLoadedAreCountedOnceAndNotKept)
+{
+    const Form form = openWith([this](Event &) {
+        for (const char *name : {"A.FSL", "B.FSL", "C.FSL", "A.FSL"}) {
+            Form design;
+            raiseOnFalse(design.load(writeForm(name)));
+        }
+        Form missing;
+        EXPECT_FALSE(missing.load(m_dir.file("NOSUCH.FSL")));
+    });
+    press(form);
+    EXPECT_EQ(lastAction().seen(), 4);
+    ASSERT_EQ(lastAction().forms.size(), 1u); // the one that failed
+    EXPECT_EQ(lastAction().forms[0].outcome, FormOutcome::Failed);
+    EXPECT_EQ(lastAction().failureSummary(), "1 of 4 forms not loaded: no such form file");
+}
+
 TEST_F(ActionRecordTest, SaveOfTheBytesTheFileHoldsIsNoChange)
 {
     const Form form = openWith([this](Event &) {

@@ -75,7 +75,11 @@ struct ActionRecord {
     std::chrono::system_clock::time_point started;
     std::chrono::system_clock::time_point ended;
     ActionState state = ActionState::Running;
-    std::vector<FormRecord> forms; // in the order first touched, one per form
+    // One per form that came to anything but Seen, in the order that
+    // first happened; a form only loaded is counted (formsSeen), not kept,
+    // so that a catalogue pass over any number of forms stays small.
+    std::vector<FormRecord> forms;
+    int formsSeen = 0;
     std::vector<BoxRecord> boxes;  // every message box shown, in order
     // Host reasons of failures that concern no form (a table that could not
     // be opened or written), in order.
@@ -84,7 +88,8 @@ struct ActionRecord {
     // Filled in when the action ends; only names still named somewhere.
     std::vector<NameLeft> namesLeft;
 
-    int seen() const { return int(forms.size()); }
+    // The forms the action loaded or named, each once.
+    int seen() const { return formsSeen; }
     int count(FormOutcome outcome) const;
     int failed() const { return count(FormOutcome::Failed) + count(FormOutcome::Refused); }
     // Whether the system showed a stop box, or a question was answered
