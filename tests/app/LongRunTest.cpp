@@ -57,7 +57,13 @@ TEST_F(LongRun, CtrlCStopsBetweenFormsAndPutsTheRequestRowsBack)
     ProgramOptions options;
     options.terminal = true;
     options.watch = [&](int pid, const std::string &err) {
-        if (err.find(" of 2504 forms") == std::string::npos)
+        // Stopped once a few forms are in the catalogue, whatever the load
+        // of the machine made of the run's first tenth of a second.
+        const std::size_t of = err.rfind(" of 2504 forms");
+        if (of == std::string::npos)
+            return false;
+        const std::size_t from = err.find_last_not_of("0123456789", of - 1) + 1;
+        if (from >= of || std::stol(err.substr(from, of - from)) < 5)
             return false;
         ::kill(pid, SIGINT);
         interrupted = true;
