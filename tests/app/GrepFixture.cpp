@@ -1,4 +1,5 @@
 #include "GrepFixture.h"
+#include "FileBytes.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -9,21 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace corvane::testing {
+
+using corvane::testing::fileBytes;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contentOf(const std::string &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 } // namespace
 
@@ -70,8 +64,8 @@ ProgramRun GrepApplication::grep(const std::vector<std::string> &args) const
     if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
     run.peakKiB = usage.ru_maxrss;
-    run.out = contentOf(out);
-    run.err = contentOf(err);
+    run.out = fileBytes(out);
+    run.err = fileBytes(err);
     return run;
 }
 

@@ -3,23 +3,16 @@
 #include "host/HostError.h"
 #include "host/Tables.h"
 #include "host/frontend/Reset.h"
+#include "FileBytes.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace host::test {
 
-namespace {
+using corvane::testing::fileBytes;
 
-std::string bytesOf(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+namespace {
 
 std::string sqlite3(const std::string &file, const std::string &sql)
 {
@@ -39,7 +32,7 @@ std::string sqlite3(const std::string &file, const std::string &sql)
 // version-valid-for number (92 to 95).
 std::string journalHeader(const std::string &file)
 {
-    const std::string bytes = bytesOf(file);
+    const std::string bytes = fileBytes(file);
     if (bytes.size() < 100)
         return "short file";
     std::string header;
@@ -64,12 +57,12 @@ protected:
 
 TEST_P(RollbackJournalTable, ReadByAScriptIsLeftAsItWas)
 {
-    const std::string before = bytesOf(file());
+    const std::string before = fileBytes(file());
     const std::string headerBefore = journalHeader(file());
     const headless::ScriptResult result = run("expect records :TEST:ORDERS 2\n");
     EXPECT_TRUE(result.ok) << result.failures;
     EXPECT_EQ(journalHeader(file()), headerBefore);
-    EXPECT_TRUE(bytesOf(file()) == before) << "the read changed the file";
+    EXPECT_TRUE(fileBytes(file()) == before) << "the read changed the file";
     EXPECT_FALSE(std::filesystem::exists(file() + "-wal"));
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/RunManifest.h"
 
 #include "host/frontend/Runs.h"
+#include "FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
     std::vector<std::string> m_forms; // paths
 };
 
-std::string fileBytes(const std::string &path);
+using corvane::testing::fileBytes;
 void writeBytes(const std::string &path, const std::string &bytes);
 
 } // namespace host::test

@@ -10,6 +10,7 @@
 #include "host/Aliases.h"
 #include "host/HostError.h"
 #include "host/frontend/Preview.h"
+#include "FileBytes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,22 +21,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace host::qt::test {
+
+using corvane::testing::fileBytes;
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kGo = "method pushButton(var ev Event)\r\n\tgo()\r\nendMethod";
-
-std::string fileText(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The preview turned on from the host window, and three forms of alias APP
 // changed and staged by one action.
@@ -122,14 +116,14 @@ TEST_F(ChangesWindowQt, ListsStagedFormsShowsTheirDiffsAndAppliesTheChecked)
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_EQ(model->index(1).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
     EXPECT_EQ(changes->summaryText(), "2 of 3 forms checked");
-    const std::string bBefore = fileText(m_app + "/B.FSL");
+    const std::string bBefore = fileBytes(m_app + "/B.FSL");
     std::ofstream(m_app + "/C.FSL", std::ios::app) << "\n";
-    const std::string cEdited = fileText(m_app + "/C.FSL");
+    const std::string cEdited = fileBytes(m_app + "/C.FSL");
 
     QTest::mouseClick(changes->applyButton(), Qt::LeftButton);
-    EXPECT_NE(fileText(m_app + "/A.FSL").find("\\tgo()"), std::string::npos);
-    EXPECT_EQ(fileText(m_app + "/B.FSL"), bBefore);
-    EXPECT_EQ(fileText(m_app + "/C.FSL"), cEdited);
+    EXPECT_NE(fileBytes(m_app + "/A.FSL").find("\\tgo()"), std::string::npos);
+    EXPECT_EQ(fileBytes(m_app + "/B.FSL"), bBefore);
+    EXPECT_EQ(fileBytes(m_app + "/C.FSL"), cEdited);
     const std::vector<StagedForm> left = stagedForms();
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0].form, ":APP:B.FSL");
@@ -146,14 +140,14 @@ TEST_F(ChangesWindowQt, ListsStagedFormsShowsTheirDiffsAndAppliesTheChecked)
 TEST_F(ChangesWindowQt, DiscardDropsEveryStagedForm)
 {
     ChangesWindow &changes = m_frontEnd->showChanges();
-    const std::string before = fileText(m_app + "/A.FSL");
+    const std::string before = fileBytes(m_app + "/A.FSL");
     m_answerer->expectMessage("Discard Changes", "Drop the staged changes of 3 forms? No form file changes.",
                               "Yes");
     QTest::mouseClick(changes.discardButton(), Qt::LeftButton);
     EXPECT_TRUE(m_answerer->isDone());
     EXPECT_EQ(stagedCount(), 0u);
     EXPECT_EQ(changes.model()->rowCount(), 0);
-    EXPECT_EQ(fileText(m_app + "/A.FSL"), before);
+    EXPECT_EQ(fileBytes(m_app + "/A.FSL"), before);
     EXPECT_EQ(m_window->previewStateText(), "Preview on: 0 forms staged");
 }
 
@@ -161,7 +155,7 @@ TEST_F(ChangesWindowQt, LeavingWithStagedFormsAsksWhetherToApplyThem)
 {
     const std::string question = "3 forms have staged changes that are not written. Apply them "
                                  "before leaving? No leaves the form files as they are.";
-    const std::string before = fileText(m_app + "/A.FSL");
+    const std::string before = fileBytes(m_app + "/A.FSL");
     m_answerer->expectMessage("Preview Changes", QString::fromStdString(question), "Cancel");
     m_window->close();
     EXPECT_TRUE(m_window->isVisible());
@@ -171,7 +165,7 @@ TEST_F(ChangesWindowQt, LeavingWithStagedFormsAsksWhetherToApplyThem)
     m_window->close();
     EXPECT_TRUE(m_answerer->isDone());
     EXPECT_FALSE(m_window->isVisible());
-    EXPECT_EQ(fileText(m_app + "/A.FSL"), before);
+    EXPECT_EQ(fileBytes(m_app + "/A.FSL"), before);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "host/Forms.h"
 #include "host/HostError.h"
 #include "host/frontend/Runs.h"
+#include "FileBytes.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,21 +29,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace host::qt {
+
+using corvane::testing::fileBytes;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class RunsWindowTest : public ::testing::Test {
 protected:

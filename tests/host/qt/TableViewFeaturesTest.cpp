@@ -11,6 +11,7 @@
 #include "tables/TableWriter.h"
 
 #include "host/HostError.h"
+#include "FileBytes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,10 +31,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace host::qt {
+
+using corvane::testing::fileBytes;
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,14 +109,6 @@ protected:
     QtDesktop m_desktop{&m_window};
     TableViewDialog *m_dialog = nullptr;
 };
-
-std::string contentOf(const std::string &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST_F(TableViewFeatures, OpensShowingEveryColumnFittedToItsContent)
 {
@@ -258,7 +251,7 @@ TEST_F(TableViewFeatures, ExportsWhatItShowsToCsv)
     QTest::keyClick(m_dialog->filterBox(), Qt::Key_Return);
     const std::string file = m_dir.file("out.csv");
     ASSERT_TRUE(m_dialog->exportTo(QString::fromStdString(file)));
-    EXPECT_EQ(contentOf(file), "Form,Object,Name,Source\r\n"
+    EXPECT_EQ(fileBytes(file), "Form,Object,Name,Source\r\n"
                                "ORDERS,fldQty,\"a \"\"quoted\"\" name\",\"line one\nline two\"\r\n"
                                "STOCK,fldName,arrive,\r\n"
                                "PARTS,btnStop,tab\there,\"x,y\"\r\n"
