@@ -141,7 +141,7 @@ void RunMonitor::update(std::string_view text)
         startRun();
     const ProgressCount count = progressCount();
     QString shown = toQString(text);
-    const QString counted = countText();
+    const QString counted = countText(count);
     if (!counted.isEmpty() && !shown.isEmpty())
         shown += "  —  " + counted;
     if (m_window)
@@ -162,9 +162,8 @@ void RunMonitor::update(std::string_view text)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-QString RunMonitor::countText() const
+QString RunMonitor::countText(const ProgressCount &count) const
 {
-    const ProgressCount count = progressCount();
     if (count.done == 0)
         return {};
     QString text = count.total > 0 ? tr("%1 of %2 forms").arg(count.done).arg(count.total)

@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace host {
 struct ActionRecord;
+struct ProgressCount;
 }
 
 namespace host::qt {
@@ -63,7 +64,7 @@ private:
     void endRun(const ActionRecord &action);
     void showDetails();
     void showNamesLeft(const ActionRecord &action);
-    QString countText() const;
+    QString countText(const ProgressCount &count) const;
     bool mayReceiveInput(QObject *watched) const;
 
     QPointer<HostWindow> m_window;

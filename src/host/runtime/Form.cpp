@@ -6,14 +6,11 @@
 #include "runtime/RunningForm.h"
 #include "runtime/Staging.h"
 
-#include "core/ContentHash.h"
-#include "core/FileBytes.h"
 #include "core/Progress.h"
 #include "tables/TableWriter.h"
 
 #include "host/Forms.h"
 #include "host/HostError.h"
-#include "host/frontend/AtomicFile.h"
 #include "host/frontend/ObjectNames.h"
 
 namespace host {

@@ -34,6 +34,17 @@ public:
     std::uint64_t recNoOrderStamp = 0;
     std::uint64_t dataStamp = 0;
 
+    // Lets go of the table: the walk first, then the file; nothing of the
+    // record being edited is kept.
+    void detach()
+    {
+        walk.release();
+        file.reset();
+        current.reset();
+        changes.clear();
+        isNew = dirty = false;
+    }
+
     const tables::TableSchema &schema() const { return file->schema(); }
 
     void standOn(std::optional<TableFile::Record> record, std::optional<long> number)
@@ -184,11 +195,7 @@ void TCursor::abandon() noexcept
         m_impl->editing = false;
         m_impl->file->abandonEdit();
     }
-    m_impl->walk.release();
-    m_impl->file.reset();
-    m_impl->current.reset();
-    m_impl->changes.clear();
-    m_impl->isNew = m_impl->dirty = false;
+    m_impl->detach();
 }
 
 TCursor::TCursor(TCursor &&other) noexcept : m_impl(std::move(other.m_impl)) {}
@@ -244,11 +251,7 @@ bool TCursor::close()
             return true;
         });
     }
-    m_impl->walk.release();
-    m_impl->file.reset();
-    m_impl->current.reset();
-    m_impl->changes.clear();
-    m_impl->isNew = m_impl->dirty = false;
+    m_impl->detach();
     if (!posted)
         setLastError(reason);
     return posted && committed;
