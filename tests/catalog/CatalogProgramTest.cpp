@@ -2,7 +2,8 @@
 #include "OtherWriter.h"
 #include "ProgramRun.h"
 
-#include "tables/TableFileCache.h"
+#include "host/frontend/Reset.h"
+
 
 #include <unistd.h>
 
@@ -53,7 +54,7 @@ protected:
                   "press boxCatalog.btnDoIt\n"
                   "expect no-dialog\n");
         // Nothing of this process's stays open on the project's tables.
-        host::tables::TableFileCache::instance().releaseIdle();
+        host::releaseIdleTables();
         m_aliases["PROJECT"] = m_project;
         for (const samplegen::SampleAlias &alias : m_app.aliases)
             m_aliases[alias.name] = alias.directory;

@@ -1,11 +1,9 @@
 #include "CatalogFixture.h"
 
-#include "tables/TableFileCache.h"
 
 #include "host/Aliases.h"
 #include "host/HostError.h"
-
-#include <sqlite3.h>
+#include "host/frontend/TableSettings.h"
 
 #include <string>
 
@@ -18,26 +16,14 @@ namespace {
 
 using FileCatalogRecords = CatalogFixture;
 
-// The journal mode and settings that the host gives the connection on a
-// table file, and the file's own journal bytes (header offsets 18 and 19:
-// 1 for a rollback journal, 2 for WAL).
+// The settings the host gives its connection to a table file, and the
+// file's own journal bytes (header offsets 18 and 19: 1 for a rollback
+// journal, 2 for WAL).
 std::string tableSettings(const std::string &file)
 {
-    auto table = host::tables::TableFileCache::instance().open(file);
-    if (!table)
-        return "cannot open: " + host::lastError();
-    std::string settings;
-    for (const char *pragma : {"journal_mode", "synchronous", "secure_delete", "cache_size"}) {
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(table->db(), (std::string("PRAGMA ") + pragma).c_str(), -1, &statement,
-                           nullptr);
-        if (sqlite3_step(statement) == SQLITE_ROW)
-            settings += std::string(pragma) + "=" +
-                        reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)) + " ";
-        sqlite3_finalize(statement);
-    }
     const std::string bytes = fileBytes(file);
-    return settings + "file=" + std::to_string(int(bytes.at(18))) + std::to_string(int(bytes.at(19)));
+    return host::tableConnectionSettings(file) + "file=" + std::to_string(int(bytes.at(18))) +
+           std::to_string(int(bytes.at(19)));
 }
 
 // The catalogues made by copying a work table are ordinary tables: the

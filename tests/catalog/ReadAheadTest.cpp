@@ -1,6 +1,6 @@
 #include "CatalogFixture.h"
 
-#include "forms/FormReadAhead.h"
+#include "host/frontend/ReadAhead.h"
 
 #include "host/Forms.h"
 #include "host/HostError.h"
@@ -45,7 +45,7 @@ public:
 
     void TearDown() override
     {
-        host::FormReadAhead::instance().setReadObserver({});
+        host::setReadAheadObserver({});
         host::setProgressClock({});
     }
 
@@ -54,7 +54,7 @@ public:
     static void loadsAfterTheReadAhead()
     {
         host::setProgressClock([] {
-            host::FormReadAhead::instance().waitUntilRead();
+            host::waitUntilReadAhead();
             return std::chrono::steady_clock::now();
         });
     }
@@ -123,7 +123,7 @@ TEST_P(ReadAheadChange, FormChangedAfterItsReadAheadIsCataloguedAsItIsAtItsLoad)
     std::mutex mutex;
     int changed = 0;
     std::string failure;
-    host::FormReadAhead::instance().setReadObserver([&](const std::string &path) {
+    host::setReadAheadObserver([&](const std::string &path) {
         std::lock_guard lock(mutex);
         auto found = m_forms.find(path);
         if (found == m_forms.end() || !changeFirstLetter(found->second))
@@ -145,7 +145,7 @@ TEST_P(ReadAheadChange, FormChangedAfterItsReadAheadIsCataloguedAsItIsAtItsLoad)
     });
     loadsAfterTheReadAhead();
     getSource();
-    host::FormReadAhead::instance().setReadObserver({});
+    host::setReadAheadObserver({});
     EXPECT_EQ(failure, "");
     ASSERT_GT(changed, 0) << "no form was read ahead";
     const std::multiset<SourceRow> got = sourceRows(*this), expected = expectedSource(formsNow());
@@ -174,7 +174,7 @@ TEST_F(ReadAhead, FormThatFailsToParseAheadFailsAtItsLoadAsBefore)
 
     host::Form first, ahead, again;
     ASSERT_TRUE(first.load(":" + alias.name + ":" + alias.forms[0])) << host::lastError();
-    host::FormReadAhead::instance().waitUntilRead();
+    host::waitUntilReadAhead();
     EXPECT_FALSE(ahead.load(":" + alias.name + ":" + alias.forms[1]));
     const std::string aheadReason = host::lastError();
     // Now nothing is read ahead of it: the window lies after it.
@@ -198,7 +198,7 @@ TEST_F(ReadAhead, FormThatFailsToParseAheadFailsAtItsLoadAsBefore)
 TEST_F(ReadAhead, RunThatStopsHalfwayLeavesTheWorkTableOfTheFormAtWhichItStopped)
 {
     std::atomic<bool> replaced = false;
-    host::FormReadAhead::instance().setReadObserver([&](const std::string &) {
+    host::setReadAheadObserver([&](const std::string &) {
         if (replaced.exchange(true))
             return;
         fs::remove(projectFile("SYS$CODE.DB"));
@@ -207,7 +207,7 @@ TEST_F(ReadAhead, RunThatStopsHalfwayLeavesTheWorkTableOfTheFormAtWhichItStopped
     runScriptAnyDialogs("open :PROJECT:CORV&APP\n"
                         "check btnFrmsSrcGet\n"
                         "press boxCatalog.btnDoIt\n");
-    host::FormReadAhead::instance().setReadObserver({});
+    host::setReadAheadObserver({});
     ASSERT_TRUE(replaced) << "no form was read ahead";
     const std::string prefix = "Couldn't open table :PROJECT:SYS$CODE for directory ";
     const std::size_t at = m_result.transcript.find(prefix);

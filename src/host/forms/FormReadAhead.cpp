@@ -97,7 +97,7 @@ FormReadAhead::~FormReadAhead()
         thread.join();
 }
 
-void FormReadAhead::setReadObserver(ReadObserver observer)
+void FormReadAhead::setReadObserver(ReadAheadObserver observer)
 {
     std::lock_guard lock(m_mutex);
     m_observer = std::move(observer);
@@ -222,7 +222,7 @@ void FormReadAhead::read(Copy &copy)
     std::unique_ptr<FormDocument> document = readFormFile(file, error, &identity);
     if (!document || ::fstat(file.descriptor(), &after) != 0 || !sameFile(before, after))
         return;
-    ReadObserver observer;
+    ReadAheadObserver observer;
     {
         std::lock_guard lock(m_mutex);
         observer = m_observer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/frontend/FormDocument.h"
+#include "host/frontend/ReadAhead.h"
 
 #include "core/FileIdentity.h"
 
@@ -47,11 +48,8 @@ public:
     // of any others.
     void readAfter(const std::string &path);
 
-    // For tests, which change files there: called on a reading thread with
-    // a file's path once its copy is made, before it is offered to a load.
-    using ReadObserver = std::function<void(const std::string &path)>;
-    void setReadObserver(ReadObserver observer);
-    // For tests: waits until every file asked for has been read.
+    // See host/frontend/ReadAhead.h.
+    void setReadObserver(ReadAheadObserver observer);
     void waitUntilRead();
 
 private:
@@ -69,7 +67,7 @@ private:
     std::vector<std::shared_ptr<Copy>> m_copies;
     std::vector<std::thread> m_threads;
     bool m_stopping = false;
-    ReadObserver m_observer;
+    ReadAheadObserver m_observer;
 };
 
 } // namespace host
