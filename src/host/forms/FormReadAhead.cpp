@@ -91,6 +91,7 @@ FormReadAhead::~FormReadAhead()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
         m_copies.clear();
+        m_disposals.clear();
     }
     m_queued.notify_all();
     for (std::thread &thread : m_threads)
@@ -179,15 +180,31 @@ void FormReadAhead::readAfter(const std::string &path)
         m_queued.notify_one();
 }
 
+void FormReadAhead::dispose(FormDocument document)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_threads.empty() || m_stopping || m_disposals.size() >= kDepth)
+            return; // freed here, as the argument goes
+        m_disposals.push_back(std::move(document));
+    }
+    m_queued.notify_one();
+}
+
 void FormReadAhead::work()
 {
     pthread_setname_np(pthread_self(), "form read-ahead");
     std::unique_lock lock(m_mutex);
     for (;;) {
         std::shared_ptr<Copy> copy;
+        std::vector<FormDocument> disposals;
         m_queued.wait(lock, [&] {
             if (m_stopping)
                 return true;
+            if (!m_disposals.empty()) {
+                disposals.swap(m_disposals);
+                return true;
+            }
             for (const std::shared_ptr<Copy> &queued : m_copies) {
                 if (queued->state == Copy::State::Queued) {
                     copy = queued;
@@ -198,6 +215,12 @@ void FormReadAhead::work()
         });
         if (m_stopping)
             return;
+        if (!disposals.empty()) {
+            lock.unlock();
+            disposals.clear();
+            lock.lock();
+            continue;
+        }
         copy->state = Copy::State::Reading;
         lock.unlock();
         read(*copy);

@@ -21,7 +21,8 @@ namespace host {
 // threads of its own: after a form is loaded, the next few form files of its
 // directory in the host's last listing of them (tables::ListedFormFiles),
 // the order in which a catalogue loads them. Those threads only read and
-// parse files; every other part of the host stays on the system's thread.
+// parse files, and free the documents of closed forms; every other part of
+// the host stays on the system's thread.
 //
 // A copy is offered only for the file as it was read: same device, inode,
 // size, modification and change times. A file changed less than a few ticks
@@ -48,6 +49,12 @@ public:
     // of any others.
     void readAfter(const std::string &path);
 
+    // Lets a reading thread free a closed form's document: its memory was
+    // mostly taken by a reading thread, and giving it back is a good part
+    // of a catalogue's time on the system's thread. Freed here when no
+    // thread runs or enough wait already, so that what is held stays small.
+    void dispose(FormDocument document);
+
     // See host/frontend/ReadAhead.h.
     void setReadObserver(ReadAheadObserver observer);
     void waitUntilRead();
@@ -65,6 +72,7 @@ private:
     std::condition_variable m_read;
     // The files after the last load, in listing order.
     std::vector<std::shared_ptr<Copy>> m_copies;
+    std::vector<FormDocument> m_disposals;
     std::vector<std::thread> m_threads;
     bool m_stopping = false;
     ReadAheadObserver m_observer;

@@ -1,5 +1,6 @@
 #include "forms/FormInstance.h"
 #include "forms/FormLoadSource.h"
+#include "forms/FormReadAhead.h"
 #include "forms/JsonText.h"
 #include "runtime/ActionScope.h"
 #include "runtime/FormReplace.h"
@@ -99,6 +100,8 @@ bool Form::close()
     if (m_instance->running && !closeRunningForm(m_instance))
         return false;
     m_instance->closed = true;
+    if (!m_instance->running)
+        FormReadAhead::instance().dispose(std::move(m_instance->document));
     m_instance.reset();
     return true;
 }
