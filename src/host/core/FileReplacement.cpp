@@ -57,67 +57,54 @@ FileReplacement::~FileReplacement()
     discard();
 }
 
-bool FileReplacement::create(std::string &error)
+Result<> FileReplacement::create()
 {
     discard();
-    if (!isWritableInPlace(m_target)) {
-        error = m_target + ": the file is read-only";
-        return false;
-    }
+    if (!isWritableInPlace(m_target))
+        return Failure(m_target + ": the file is read-only");
     removeStaleTemporaries(directoryOf(m_target));
     m_temporary = temporaryTemplateFor(m_target);
     m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
     if (m_fd < 0) {
-        error = systemError("cannot create a temporary file beside", m_target);
+        Failure failure(systemError("cannot create a temporary file beside", m_target));
         m_temporary.clear();
-        return false;
+        return failure;
     }
-    if (!keepAttributes(error)) {
+    Result<> kept = keepAttributes();
+    if (!kept)
         discard();
-        return false;
-    }
-    return true;
+    return kept;
 }
 
 // The replaced file's mode, owner and group on the temporary file. Root
 // keeps any owner; another user keeps the group where it is one of theirs,
 // and cannot give a file away, so EPERM there is no failure: such a user
 // could not have made the file with that owner either.
-bool FileReplacement::keepAttributes(std::string &error)
+Result<> FileReplacement::keepAttributes()
 {
     struct stat status {};
     if (::stat(m_target.c_str(), &status) != 0) {
-        if (::fchmod(m_fd, modeForNewFile()) != 0) {
-            error = systemError("cannot set the permissions of", m_temporary);
-            return false;
-        }
-        return true;
+        if (::fchmod(m_fd, modeForNewFile()) != 0)
+            return Failure(systemError("cannot set the permissions of", m_temporary));
+        return {};
     }
     if (::fchown(m_fd, status.st_uid, status.st_gid) != 0) {
-        if (errno != EPERM) {
-            error = systemError("cannot keep the owner of", m_target);
-            return false;
-        }
-        if (::fchown(m_fd, uid_t(-1), status.st_gid) != 0 && errno != EPERM) {
-            error = systemError("cannot keep the group of", m_target);
-            return false;
-        }
+        if (errno != EPERM)
+            return Failure(systemError("cannot keep the owner of", m_target));
+        if (::fchown(m_fd, uid_t(-1), status.st_gid) != 0 && errno != EPERM)
+            return Failure(systemError("cannot keep the group of", m_target));
     }
     // After the owner: changing it clears the set-id bits.
-    if (::fchmod(m_fd, status.st_mode & 07777) != 0) {
-        error = systemError("cannot set the permissions of", m_temporary);
-        return false;
-    }
-    return true;
+    if (::fchmod(m_fd, status.st_mode & 07777) != 0)
+        return Failure(systemError("cannot set the permissions of", m_temporary));
+    return {};
 }
 
-bool FileReplacement::write(std::string_view bytes, std::string &error)
+Result<> FileReplacement::write(std::string_view bytes)
 {
-    if (!writeAll(m_fd, bytes)) {
-        error = systemError("cannot write", m_temporary);
-        return false;
-    }
-    return true;
+    if (!writeAll(m_fd, bytes))
+        return Failure(systemError("cannot write", m_temporary));
+    return {};
 }
 
 void FileReplacement::releaseHandle()
@@ -127,55 +114,48 @@ void FileReplacement::releaseHandle()
     m_fd = -1;
 }
 
-bool FileReplacement::sync(std::string &error)
+Result<> FileReplacement::sync()
 {
-    if (m_temporary.empty()) {
-        error = m_target + ": no temporary file to put in its place";
-        return false;
-    }
+    if (m_temporary.empty())
+        return Failure(m_target + ": no temporary file to put in its place");
     if (m_fd < 0) {
         m_fd = ::open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0) {
-            error = systemError("cannot open", m_temporary);
-            return false;
-        }
+        if (m_fd < 0)
+            return Failure(systemError("cannot open", m_temporary));
     }
-    if (::fsync(m_fd) != 0) {
-        error = systemError("cannot flush", m_temporary);
-        return false;
-    }
+    if (::fsync(m_fd) != 0)
+        return Failure(systemError("cannot flush", m_temporary));
     struct stat status {};
     if (::fstat(m_fd, &status) == 0)
         m_written = fileIdentity(status);
     const int closed = ::close(m_fd);
     m_fd = -1;
-    if (closed != 0) {
-        error = systemError("cannot write", m_temporary);
-        return false;
-    }
+    if (closed != 0)
+        return Failure(systemError("cannot write", m_temporary));
     m_synced = true;
-    return true;
+    return {};
 }
 
-bool FileReplacement::commit(std::string &error)
+Result<std::string> FileReplacement::commit()
 {
-    if (!m_synced && !sync(error))
-        return false;
-    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        error = systemError("cannot replace", m_target);
-        return false;
+    if (!m_synced) {
+        if (Result<> synced = sync(); !synced)
+            return std::move(synced).failure();
     }
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        return Failure(systemError("cannot replace", m_target));
     m_committed = true;
 
     // The new content is in place; syncing the directory makes the rename
     // itself durable. If that fails the save has still happened.
+    std::string note;
     const std::string directory = directoryOf(m_target);
     const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0 || ::fsync(dirFd) != 0)
-        error = "saved, but not confirmed on disk: " + systemError("cannot sync the directory", directory);
+        note = "saved, but not confirmed on disk: " + systemError("cannot sync the directory", directory);
     if (dirFd >= 0)
         ::close(dirFd);
-    return true;
+    return note;
 }
 
 void FileReplacement::discard()

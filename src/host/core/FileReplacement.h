@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileIdentity.h"
+#include "core/Result.h"
 
 #include <string>
 #include <string_view>
@@ -18,9 +19,9 @@ namespace host {
 // the old file is untouched and the destructor removes the temporary file.
 //
 //   FileReplacement replacement(path);
-//   if (!replacement.create(error) || !replacement.write(bytes, error) ||
-//       !replacement.commit(error))
-//       return false;
+//   if (Result<> created = replacement.create(); !created)
+//       return created;
+//   ... write(bytes), then commit()
 //
 // Content that another library writes (SQLite) goes through
 // temporaryPath() after releaseHandle().
@@ -36,10 +37,10 @@ public:
     const std::string &temporaryPath() const { return m_temporary; }
 
     // Makes the temporary file; before that, removes the temporaries that
-    // killed processes left in the directory. False with the reason.
-    bool create(std::string &error);
+    // killed processes left in the directory.
+    Result<> create();
     // Writes all of the bytes, however many calls that takes.
-    bool write(std::string_view bytes, std::string &error);
+    Result<> write(std::string_view bytes);
     // Closes this process's handle on the temporary file, so that another
     // library can own the file's locks (closing any descriptor of a file
     // drops every POSIX lock the process holds on it).
@@ -47,16 +48,17 @@ public:
     // Syncs the temporary file (commit does when it has not been), for a
     // caller with work of its own between the sync and the rename (the
     // journal keeps the old file).
-    bool sync(std::string &error);
+    Result<> sync();
     // Renames the synced temporary file over the target and syncs the
-    // directory. True once renamed; a failed directory sync leaves the
-    // reason in `error` ("saved, but not confirmed on disk").
-    bool commit(std::string &error);
+    // directory. Ok once renamed, with a note that is empty, or says why
+    // the rename is not confirmed when the directory sync failed ("saved,
+    // but not confirmed on disk: ...").
+    Result<std::string> commit();
     // The file now in place, once synced (its hash left to the caller).
     const FileIdentity &written() const { return m_written; }
 
 private:
-    bool keepAttributes(std::string &error);
+    Result<> keepAttributes();
     void discard();
 
     std::string m_target;

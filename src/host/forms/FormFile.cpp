@@ -13,17 +13,15 @@ FormFile::~FormFile()
         ::close(m_fd);
 }
 
-bool FormFile::open(std::string path, std::string &error)
+Result<> FormFile::open(std::string path)
 {
     if (m_fd >= 0)
         ::close(m_fd);
     m_path = std::move(path);
     m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (m_fd < 0) {
-        error = m_path + ": cannot be opened: " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    if (m_fd < 0)
+        return Failure(m_path + ": cannot be opened: " + std::strerror(errno));
+    return {};
 }
 
 } // namespace host

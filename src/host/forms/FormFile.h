@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <string>
 
 namespace host {
@@ -13,9 +15,9 @@ public:
     FormFile &operator=(const FormFile &) = delete;
 
     // Opens without blocking, so that a FIFO named like a form cannot hang
-    // the host (the reader refuses it as not a regular file). False with
-    // "PATH: cannot be opened: REASON" in `error`.
-    bool open(std::string path, std::string &error);
+    // the host (the reader refuses it as not a regular file). Fails with
+    // "PATH: cannot be opened: REASON".
+    Result<> open(std::string path);
 
     const std::string &path() const { return m_path; }
     int descriptor() const { return m_fd; }

@@ -2,7 +2,6 @@
 
 #include "forms/FormFile.h"
 #include "tables/FilePaths.h"
-#include "host/HostError.h"
 
 #include <optional>
 
@@ -17,38 +16,39 @@ enum class Found { No, Opened, Failed };
 
 Found openCandidate(const std::string &candidate, FormFile &file, std::string &error)
 {
-    std::string ignored;
-    if (file.open(candidate, ignored))
+    if (file.open(candidate))
         return Found::Opened;
     const std::optional<std::string> found = tables::findFileIgnoringCase(candidate);
     if (!found)
         return Found::No;
-    return file.open(*found, error) ? Found::Opened : Found::Failed;
+    Result<> opened = file.open(*found);
+    if (!opened)
+        error = opened.reason();
+    return opened ? Found::Opened : Found::Failed;
 }
 
 } // namespace
 
-bool openFormFile(std::string_view form, FormFile &file, std::string &error)
+Result<> openFormFile(std::string_view form, FormFile &file)
 {
-    const std::optional<std::string> path = tables::filePath(form);
-    if (!path) {
-        error = lastError();
-        return false;
-    }
+    const Result<std::string> path = tables::filePath(form);
+    if (!path)
+        return path.failure();
     const std::size_t slash = path->rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (nameStart == path->size()) {
-        error = std::string(form) + ": no form name given";
-        return false;
-    }
+    if (nameStart == path->size())
+        return Failure(std::string(form) + ": no form name given");
     const bool withoutExtension = path->find('.', nameStart) == std::string::npos;
     const std::string first = withoutExtension ? *path + ".FSL" : *path;
+    std::string error;
     Found found = openCandidate(first, file, error);
     if (found == Found::No && withoutExtension)
         found = openCandidate(*path + ".FDL", file, error);
     if (found == Found::No)
-        error = first + ": no such form file";
-    return found == Found::Opened;
+        return Failure(first + ": no such form file");
+    if (found == Found::Failed)
+        return Failure(error);
+    return {};
 }
 
 } // namespace host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,8 +13,7 @@ class FormFile;
 // alias notation (":APP:ORDERS.FSL"), a path or a bare name (the working
 // directory). A name without an extension means NAME.FSL, else NAME.FDL.
 // When the exact file does not exist, a file whose name differs only in
-// letter case is taken. False with the reason in `error` when there is none
-// or it cannot be opened.
-bool openFormFile(std::string_view form, FormFile &file, std::string &error);
+// letter case is taken. Fails when there is none or it cannot be opened.
+Result<> openFormFile(std::string_view form, FormFile &file);
 
 } // namespace host

@@ -29,50 +29,39 @@ dom::parser &threadParser()
 
 } // namespace
 
-bool readFormText(const FormFile &file, simdjson::padded_string &content, std::string &error)
+Result<simdjson::padded_string> readFormText(const FormFile &file)
 {
     const std::string &path = file.path();
     struct stat status {};
-    if (::fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = path + ": not a regular file";
-        return false;
-    }
-    if (std::size_t(status.st_size) > maxFormFileSize) {
-        error = path + ": " + std::to_string(status.st_size) + " bytes, too large to be a form file";
-        return false;
-    }
-    content = simdjson::padded_string(std::size_t(status.st_size));
+    if (::fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode))
+        return Failure(path + ": not a regular file");
+    if (std::size_t(status.st_size) > maxFormFileSize)
+        return Failure(path + ": " + std::to_string(status.st_size) + " bytes, too large to be a form file");
+    simdjson::padded_string content(std::size_t(status.st_size));
     std::size_t filled = 0;
     while (filled < content.size()) {
         const ssize_t got = ::read(file.descriptor(), content.data() + filled, content.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            error = path + ": cannot be read: " + std::strerror(errno);
-            return false;
-        }
-        if (got == 0) {
-            error = path + ": changed size while being read";
-            return false;
-        }
+        if (got < 0)
+            return Failure(path + ": cannot be read: " + std::strerror(errno));
+        if (got == 0)
+            return Failure(path + ": changed size while being read");
         filled += std::size_t(got);
     }
-    return true;
+    return content;
 }
 
-bool parseFormJson(const char *data, std::size_t size, bool padded, std::string_view where,
-                   dom::element &root, std::string &error)
+Result<dom::element> parseFormJson(const char *data, std::size_t size, bool padded,
+                                   std::string_view where)
 {
     const std::string_view text(data, size);
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        error = std::string(where) + ": line 1, column 1: the file begins with a byte-order mark; form files are UTF-8 without one";
-        return false;
-    }
-    if (auto code = threadParser().parse(data, size, !padded).get(root)) {
-        error = std::string(where) + ": " + describeJsonFault(text, code, maxFormJsonDepth);
-        return false;
-    }
-    return true;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        return Failure(std::string(where) + ": line 1, column 1: the file begins with a byte-order mark; form files are UTF-8 without one");
+    dom::element root;
+    if (auto code = threadParser().parse(data, size, !padded).get(root))
+        return Failure(std::string(where) + ": " + describeJsonFault(text, code, maxFormJsonDepth));
+    return root;
 }
 
 } // namespace host

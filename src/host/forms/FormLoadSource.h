@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileIdentity.h"
+#include "core/Result.h"
 
 #include "host/frontend/FormDocument.h"
 
@@ -16,9 +17,8 @@ namespace host {
 // over), else the copy read ahead when the file is still as it was read
 // (FormReadAhead), else the file itself. Starts the read-ahead of the forms
 // listed after this one. `path` gets the form file's path and `identity` the
-// file as it was read; nullptr with the reason in `error` when the form
-// cannot be read.
-std::unique_ptr<FormDocument> readFormForLoad(std::string_view form, std::string &path,
-                                              FileIdentity &identity, std::string &error);
+// file as it was read; fails when the form cannot be read.
+Result<std::unique_ptr<FormDocument>> readFormForLoad(std::string_view form, std::string &path,
+                                                      FileIdentity &identity);
 
 } // namespace host

@@ -165,30 +165,29 @@ std::string namedBy(std::string reason, const std::string &path, std::string_vie
 
 } // namespace
 
-bool readFormMethods(const std::string &path, std::string_view where, const FormMethodVisitor &visit,
-                     std::string &error)
+Result<> readFormMethods(const std::string &path, std::string_view where,
+                         const FormMethodVisitor &visit)
 {
     FormFile file;
-    simdjson::padded_string content;
-    if (!file.open(path, error) || !readFormText(file, content, error)) {
-        error = namedBy(std::move(error), path, where);
-        return false;
-    }
-    dom::element root;
-    if (!parseFormJson(content.data(), content.size(), true, where, root, error))
-        return false;
+    if (Result<> opened = file.open(path); !opened)
+        return Failure(namedBy(opened.reason(), path, where));
+    Result<simdjson::padded_string> content = readFormText(file);
+    if (!content)
+        return Failure(namedBy(content.reason(), path, where));
+    Result<dom::element> root = parseFormJson(content->data(), content->size(), true, where);
+    if (!root)
+        return root.failure();
     MethodWalk walk;
     try {
-        walk.form(root);
+        walk.form(*root);
     } catch (const Fault &fault) {
-        error = std::string(where) + ": " + fault.pointer + ": " + fault.reason;
-        return false;
+        return Failure(std::string(where) + ": " + fault.pointer + ": " + fault.reason);
     }
     const std::string_view paths = walk.paths();
     for (const MethodWalk::Found &method : walk.methods())
         if (!visit(paths.substr(method.pathBegin, method.pathLength), method.name, method.source))
             break;
-    return true;
+    return {};
 }
 
 } // namespace host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,12 +18,12 @@ namespace host {
 // be JSON a form file may hold (parseFormJson) with the form's version and
 // name, and its objects and methods must have their names (and the methods
 // their source) as texts; the other rules of the format, which Form.load
-// checks, are not checked here. False with the reason and its place in
-// `error` ("WHERE: /objects/2: an object has a \"name\""), before any
-// visit; `where` names the file in it.
+// checks, are not checked here. Fails with the reason and its place
+// ("WHERE: /objects/2: an object has a \"name\""), before any visit;
+// `where` names the file in it.
 using FormMethodVisitor =
     std::function<bool(std::string_view objectPath, std::string_view method, std::string_view source)>;
-bool readFormMethods(const std::string &path, std::string_view where, const FormMethodVisitor &visit,
-                     std::string &error);
+Result<> readFormMethods(const std::string &path, std::string_view where,
+                         const FormMethodVisitor &visit);
 
 } // namespace host

@@ -1,6 +1,9 @@
 #include "host/frontend/FormOutline.h"
 
+#include "forms/FormFileIo.h"
 #include "tables/DirectoryFiles.h"
+
+#include "core/Answer.h"
 
 #include "host/Aliases.h"
 #include "host/Strings.h"
@@ -41,9 +44,10 @@ int FormOutline::find(std::string_view objectPath) const
 
 bool readFormOutline(const std::string &file, FormOutline &outline, std::string &error)
 {
-    const std::unique_ptr<FormDocument> document = readFormFile(file, error);
-    if (!document)
-        return false;
+    FormRead read = readForm(file);
+    if (!read)
+        return answer(read, error);
+    const std::unique_ptr<FormDocument> document = std::move(read).value();
     outline = FormOutline();
     outline.file = file;
     outline.title = document->title;

@@ -1,6 +1,7 @@
 #include "forms/FormReadAhead.h"
 
 #include "forms/FormFile.h"
+#include "forms/FormFileIo.h"
 #include "tables/ListedFormFiles.h"
 
 #include "core/ContentHash.h"
@@ -236,13 +237,13 @@ void FormReadAhead::read(Copy &copy)
     timespec readStart {};
     clock_gettime(CLOCK_REALTIME, &readStart);
     FormFile file;
-    std::string error;
     struct stat before {}, after {};
-    if (!file.open(copy.path, error) || ::fstat(file.descriptor(), &before) != 0 ||
+    if (!file.open(copy.path) || ::fstat(file.descriptor(), &before) != 0 ||
         !S_ISREG(before.st_mode) || before.st_size > kLargestCopy || !settledBefore(before, readStart))
         return;
     FileIdentity identity;
-    std::unique_ptr<FormDocument> document = readFormFile(file, error, &identity);
+    FormRead read = readForm(file, &identity);
+    std::unique_ptr<FormDocument> document = read ? std::move(read).value() : nullptr;
     if (!document || ::fstat(file.descriptor(), &after) != 0 || !sameFile(before, after))
         return;
     ReadAheadObserver observer;

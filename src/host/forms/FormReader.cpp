@@ -1,8 +1,10 @@
 #include "forms/FormFile.h"
+#include "forms/FormFileIo.h"
 #include "forms/FormJson.h"
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"
 
+#include "core/Answer.h"
 #include "core/ContentHash.h"
 #include "core/FileIdentity.h"
 
@@ -367,50 +369,63 @@ std::string atPlace(std::string_view where, const StructureError &e)
     return message;
 }
 
-std::unique_ptr<FormDocument> parsePadded(const char *data, std::size_t size, bool padded,
-                                          std::string_view where, std::string &error)
+FormRead parsePadded(const char *data, std::size_t size, bool padded, std::string_view where)
 {
-    dom::element root;
-    if (!parseFormJson(data, size, padded, where, root, error))
-        return nullptr;
+    Result<dom::element> root = parseFormJson(data, size, padded, where);
+    if (!root)
+        return root.failure();
     auto document = std::make_unique<FormDocument>();
     try {
-        FormReader(*document).readForm(root);
+        FormReader(*document).readForm(*root);
     } catch (const StructureError &e) {
-        error = atPlace(where, e);
-        return nullptr;
+        return Failure(atPlace(where, e));
     }
     return document;
 }
 
 } // namespace
 
+FormRead parseFormText(std::string_view text, std::string_view where)
+{
+    return parsePadded(text.data(), text.size(), false, where);
+}
+
+FormRead readForm(const std::string &path)
+{
+    FormFile file;
+    if (Result<> opened = file.open(path); !opened)
+        return std::move(opened).failure();
+    return readForm(file);
+}
+
+FormRead readForm(const FormFile &file, FileIdentity *identity)
+{
+    Result<simdjson::padded_string> content = readFormText(file);
+    if (!content)
+        return content.failure();
+    if (identity) {
+        struct stat status {};
+        if (::fstat(file.descriptor(), &status) == 0)
+            *identity = fileIdentity(status);
+        identity->hash = contentHash(std::string_view(content->data(), content->size()));
+    }
+    return parsePadded(content->data(), content->size(), true, file.path());
+}
+
 std::unique_ptr<FormDocument> parseForm(std::string_view text, std::string_view where, std::string &error)
 {
-    return parsePadded(text.data(), text.size(), false, where, error);
+    return answerValue(parseFormText(text, where), error);
 }
 
 std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string &error)
 {
-    FormFile file;
-    if (!file.open(path, error))
-        return nullptr;
-    return readFormFile(file, error);
+    return answerValue(readForm(path), error);
 }
 
 std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error,
                                            FileIdentity *identity)
 {
-    simdjson::padded_string content;
-    if (!readFormText(file, content, error))
-        return nullptr;
-    if (identity) {
-        struct stat status {};
-        if (::fstat(file.descriptor(), &status) == 0)
-            *identity = fileIdentity(status);
-        identity->hash = contentHash(std::string_view(content.data(), content.size()));
-    }
-    return parsePadded(content.data(), content.size(), true, file.path(), error);
+    return answerValue(readForm(file, identity), error);
 }
 
 } // namespace host

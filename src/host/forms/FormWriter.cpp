@@ -1,7 +1,10 @@
+#include "forms/FormFileIo.h"
 #include "forms/JsonText.h"
 #include "forms/UIClasses.h"
 
-#include "host/frontend/AtomicFile.h"
+#include "core/Answer.h"
+#include "core/AtomicFile.h"
+
 #include "host/frontend/FormDocument.h"
 
 #include <charconv>
@@ -176,25 +179,40 @@ std::string serializeForm(const FormDocument &document)
     return FormWriter(document).write();
 }
 
-bool formFileBytes(const std::string &path, const FormDocument &document, std::string &bytes,
-                   std::string &error)
+Result<std::string> formBytes(const std::string &path, const FormDocument &document)
 {
     // The members the document does not guard (the title, the module, the
     // data model) could hold text no form file may; a file the loader
     // would refuse is never written.
-    bytes = serializeForm(document);
-    std::string fault;
-    if (!parseForm(bytes, path, fault)) {
-        error = "not saved, the form would not read back: " + fault;
-        return false;
-    }
-    return true;
+    std::string bytes = serializeForm(document);
+    if (FormRead readBack = parseFormText(bytes, path); !readBack)
+        return Failure("not saved, the form would not read back: " + readBack.reason());
+    return bytes;
+}
+
+Result<std::string> writeForm(const std::string &path, const FormDocument &document)
+{
+    Result<std::string> bytes = formBytes(path, document);
+    if (!bytes)
+        return bytes;
+    return replaceFileAtomically(path, *bytes);
+}
+
+bool formFileBytes(const std::string &path, const FormDocument &document, std::string &bytes,
+                   std::string &error)
+{
+    Result<std::string> made = formBytes(path, document);
+    if (made)
+        bytes = std::move(made).value();
+    return answer(made, error);
 }
 
 bool writeFormFile(const std::string &path, const FormDocument &document, std::string &error)
 {
-    std::string bytes;
-    return formFileBytes(path, document, bytes, error) && replaceFileAtomically(path, bytes, error);
+    Result<std::string> written = writeForm(path, document);
+    if (written && !written->empty())
+        error = *written;
+    return answer(written, error);
 }
 
 } // namespace host

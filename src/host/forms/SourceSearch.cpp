@@ -8,6 +8,8 @@
 #include "tables/DirectoryFiles.h"
 #include "tables/FilePaths.h"
 
+#include "core/Answer.h"
+
 #include "host/Aliases.h"
 #include "host/HostError.h"
 #include "host/Strings.h"
@@ -231,8 +233,7 @@ void SourceSearch::Run::search(const Item &item, std::size_t index, unsigned wor
     const SourceSearcher::Marks marks =
         request.detail == SourceSearchDetail::Lines ? SourceSearcher::Marks::Wanted : SourceSearcher::Marks::NotWanted;
     std::size_t methods = 0, lines = 0;
-    std::string error;
-    const bool read = readFormMethods(item.path, item.form, [&](std::string_view object, std::string_view method,
+    const Result<> read = readFormMethods(item.path, item.form, [&](std::string_view object, std::string_view method,
                                                                 std::string_view source) {
         findings.beginMethod(object, method);
         if (!searcher->search(source, marks, [&](const MatchingLine &line) { return findings.addLine(line); }))
@@ -244,14 +245,14 @@ void SourceSearch::Run::search(const Item &item, std::size_t index, unsigned wor
             lines += findings.methodLines();
         }
         return !stopped;
-    }, error);
+    });
     if (read) {
         ++formsSearched;
         methodsMatched += methods;
         linesMatched += lines;
     } else {
         ++formsUnreadable;
-        findings.addProblem(error);
+        findings.addProblem(read.reason());
     }
     findings.finish();
 }
@@ -333,22 +334,22 @@ void SourceSearch::allowMore(std::size_t lines)
 bool readMethodSource(const std::string &form, const std::string &object, const std::string &method,
                       std::string &source, std::string &error)
 {
-    const std::optional<std::string> path = tables::filePath(form);
-    if (!path) {
-        error = lastError();
-        return false;
-    }
+    const Result<std::string> path = tables::filePath(form);
+    if (!path)
+        return answer(path, error);
     bool found = false;
-    const bool read = readFormMethods(*path, form, [&](std::string_view objectPath, std::string_view name,
+    const Result<> read = readFormMethods(*path, form, [&](std::string_view objectPath, std::string_view name,
                                                        std::string_view text) {
         found = objectPath == object && name == method;
         if (found)
             source = text;
         return !found;
-    }, error);
-    if (read && !found)
+    });
+    if (!read)
+        return answer(read, error);
+    if (!found)
         error = form + ": no method " + method + " of " + object;
-    return read && found;
+    return found;
 }
 
 } // namespace host

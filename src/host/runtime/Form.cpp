@@ -1,3 +1,4 @@
+#include "forms/FormFileIo.h"
 #include "forms/FormInstance.h"
 #include "forms/FormLoadSource.h"
 #include "forms/FormReadAhead.h"
@@ -7,6 +8,7 @@
 #include "runtime/RunningForm.h"
 #include "runtime/Staging.h"
 
+#include "core/Answer.h"
 #include "core/Progress.h"
 #include "tables/TableWriter.h"
 
@@ -49,15 +51,14 @@ bool Form::load(std::string_view form)
     m_instance.reset();
     reportItemStarted();
     reportProgress("Loading ", form);
-    std::string error, path;
+    std::string path;
     FileIdentity loaded;
-    std::unique_ptr<FormDocument> document = readFormForLoad(form, path, loaded, error);
+    Result<std::unique_ptr<FormDocument>> document = readFormForLoad(form, path, loaded);
     if (!document) {
-        recordFormOutcome(form, path, FormOutcome::Failed, FormStep::Load, error);
-        setLastError(error);
-        return false;
+        recordFormOutcome(form, path, FormOutcome::Failed, FormStep::Load, document.reason());
+        return answer(document);
     }
-    m_instance = std::make_shared<FormInstance>(std::move(*document), path);
+    m_instance = std::make_shared<FormInstance>(std::move(**document), path);
     m_instance->loadedFile = loaded;
     m_instance->loadedAs = form.empty() ? path : std::string(form);
     recordFormSeen(m_instance->loadedAs, m_instance->fileName);
@@ -70,13 +71,13 @@ bool Form::save()
         return notOpen();
     reportProgress("Saving ", m_instance->fileName);
     FormInstance &form = *m_instance;
-    std::string bytes;
+    Result<std::string> bytes = formBytes(form.fileName, form.document);
+    if (!bytes)
+        return failed(form, FormStep::Save, bytes.reason());
     std::string error;
-    if (!formFileBytes(form.fileName, form.document, bytes, error))
-        return failed(form, FormStep::Save, error);
     if (savesAreStaged())
-        return stageSave(form, std::move(bytes), error) || failed(form, FormStep::Save, error);
-    const FormReplaceResult saved = replaceFormFile(form.loadedAs, form.fileName, form.loadedFile, bytes);
+        return stageSave(form, std::move(*bytes), error) || failed(form, FormStep::Save, error);
+    const FormReplaceResult saved = replaceFormFile(form.loadedAs, form.fileName, form.loadedFile, *bytes);
     if (saved.outcome == FormReplaceResult::Outcome::Refused) {
         recordFormOutcome(form.loadedAs, form.fileName, FormOutcome::Refused, FormStep::Save, saved.reason);
         setLastError(saved.reason);

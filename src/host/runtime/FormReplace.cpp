@@ -42,26 +42,34 @@ FormReplaceResult replaceFormFile(std::string_view form, const std::string &path
     // The old file is kept while the new one is written, and both are synced
     // before the rename, the journal first (its sync may lean on the new
     // file's): an entry never lags behind its form.
-    if (!replacement.create(error) || !replacement.write(bytes, error))
-        return notDone(Outcome::Failed, error);
+    Result<> written = replacement.create();
+    if (written)
+        written = replacement.write(bytes);
+    if (!written)
+        return notDone(Outcome::Failed, written.reason());
     const int entry = changes ? journal::keepOldFile(form, target, lock.descriptor(), lock.bytes(),
                                                      result.oldHash, result.newHash, error)
                               : 0;
     if (entry < 0)
         return notDone(Outcome::Failed, error);
-    if (!journal::syncKept(error) || !replacement.sync(error)) {
+    if (!journal::syncKept(error)) {
         journal::recordReplace(entry, false, error);
         return notDone(Outcome::Failed, error);
     }
-    if (!replacement.commit(error)) {
-        journal::recordReplace(entry, false, error);
-        return notDone(Outcome::Failed, error);
+    if (Result<> synced = replacement.sync(); !synced) {
+        journal::recordReplace(entry, false, synced.reason());
+        return notDone(Outcome::Failed, synced.reason());
+    }
+    Result<std::string> committed = replacement.commit();
+    if (!committed) {
+        journal::recordReplace(entry, false, committed.reason());
+        return notDone(Outcome::Failed, committed.reason());
     }
     journal::recordReplace(entry, true, {});
     result.outcome = changes ? Outcome::Replaced : Outcome::Unchanged;
     result.written = replacement.written();
     result.written.hash = result.newHash;
-    result.reason = error;
+    result.reason = *committed;
     return result;
 }
 

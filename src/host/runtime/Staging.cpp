@@ -141,8 +141,7 @@ std::size_t stagedCount()
 std::string stagedPathOf(std::string_view form)
 {
     FormFile file;
-    std::string error;
-    if (staged().empty() || !openFormFile(form, file, error))
+    if (staged().empty() || !openFormFile(form, file))
         return {};
     const StagedFile *found = staged().find(file.path());
     return found ? found->form.path : std::string();

@@ -1,10 +1,11 @@
 #include "tables/FilePaths.h"
 
-#include "core/TemporaryFiles.h"
 #include "tables/WriteLocks.h"
 
+#include "core/Answer.h"
+#include "core/TemporaryFiles.h"
+
 #include "host/Aliases.h"
-#include "host/HostError.h"
 #include "host/Tables.h"
 
 #include <dirent.h>
@@ -56,46 +57,34 @@ std::string reasonAt(const std::string &path, const std::string &reason)
     return reason.rfind(path, 0) == 0 ? reason : path + ": " + reason;
 }
 
-std::optional<std::string> filePath(std::string_view name)
+Result<std::string> filePath(std::string_view name)
 {
-    if (name.find('\0') != std::string_view::npos) {
-        setLastError("the name holds a NUL character");
-        return std::nullopt;
-    }
-    if (name.empty()) {
-        setLastError("no name given");
-        return std::nullopt;
-    }
+    if (name.find('\0') != std::string_view::npos)
+        return Failure("the name holds a NUL character");
+    if (name.empty())
+        return Failure("no name given");
     if (name.front() != ':')
         return std::string(name);
     std::size_t close = name.find(':', 1);
-    if (close == std::string_view::npos) {
-        setLastError("\"" + std::string(name) + "\": an alias is written :ALIAS:NAME");
-        return std::nullopt;
-    }
+    if (close == std::string_view::npos)
+        return Failure("\"" + std::string(name) + "\": an alias is written :ALIAS:NAME");
     std::string_view alias = name.substr(1, close - 1);
     std::string_view rest = name.substr(close + 1);
     std::string directory = getAliasPath(alias);
-    if (directory.empty()) {
-        setLastError(AliasConfig::instance().notDefined(alias));
-        return std::nullopt;
-    }
-    if (rest.find('/') != std::string_view::npos || rest == "." || rest == "..") {
-        setLastError("\"" + std::string(name) + "\": a name in an alias cannot hold a path");
-        return std::nullopt;
-    }
+    if (directory.empty())
+        return Failure(AliasConfig::instance().notDefined(alias));
+    if (rest.find('/') != std::string_view::npos || rest == "." || rest == "..")
+        return Failure("\"" + std::string(name) + "\": a name in an alias cannot hold a path");
     return directory + std::string(rest);
 }
 
-std::optional<std::string> tableFilePath(std::string_view table)
+Result<std::string> tableFilePath(std::string_view table)
 {
-    auto path = filePath(table);
+    Result<std::string> path = filePath(table);
     if (!path)
-        return std::nullopt;
-    if (path->empty() || path->back() == '/') {
-        setLastError("\"" + std::string(table) + "\": no table name given");
-        return std::nullopt;
-    }
+        return path;
+    if (path->empty() || path->back() == '/')
+        return Failure("\"" + std::string(table) + "\": no table name given");
     if (!endsWithIgnoringCase(*path, ".DB"))
         *path += ".DB";
     return path;
@@ -173,7 +162,7 @@ namespace host {
 
 std::string resolvePath(std::string_view name)
 {
-    return tables::filePath(name).value_or(std::string());
+    return answerValue(tables::filePath(name)).value_or(std::string());
 }
 
 } // namespace host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,13 +9,13 @@
 namespace host::tables {
 
 // The path of a file named in alias notation (":ALIAS:NAME.EXT"), by a bare
-// name or by a path. nullopt with the reason in lastError() when the alias is
-// not defined or the name after the alias would leave its directory.
-std::optional<std::string> filePath(std::string_view name);
+// name or by a path. Fails when the alias is not defined or the name after
+// the alias would leave its directory.
+Result<std::string> filePath(std::string_view name);
 
 // The path of a table's file: as filePath, with ".DB" appended unless the
 // name already ends in ".DB" (any letter case).
-std::optional<std::string> tableFilePath(std::string_view table);
+Result<std::string> tableFilePath(std::string_view table);
 
 // The existing file at path, or else the one in the same directory whose
 // name differs only in letter case; nullopt when there is none.

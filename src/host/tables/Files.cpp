@@ -6,6 +6,7 @@
 #include "tables/TableFileCache.h"
 #include "tables/WriteLocks.h"
 
+#include "core/Answer.h"
 #include "core/FailureNote.h"
 #include "core/FileReplacement.h"
 #include "core/Progress.h"
@@ -36,11 +37,8 @@ bool isTableFileName(const std::string &path)
 bool backupInto(tables::TableFile &source, const std::string &target)
 {
     FileReplacement replacement(target);
-    std::string error;
-    if (!replacement.create(error)) {
-        setLastError(error);
-        return false;
-    }
+    if (Result<> created = replacement.create(); !created)
+        return answer(created);
     // SQLite owns the file's locks from here: no descriptor of ours stays open.
     replacement.releaseHandle();
     const std::string &temporary = replacement.temporaryPath();
@@ -63,11 +61,7 @@ bool backupInto(tables::TableFile &source, const std::string &target)
         return false;
     }
     tables::removeSideFiles(temporary);
-    if (!replacement.commit(error)) {
-        setLastError(error);
-        return false;
-    }
-    return true;
+    return answer(replacement.commit());
 }
 
 } // namespace
@@ -76,7 +70,7 @@ bool isFile(std::string_view file)
 {
     auto path = tables::filePath(file);
     if (!path)
-        return false;
+        return answer(path);
     auto found = tables::findFileIgnoringCase(*path);
     struct stat info {};
     return found && ::stat(found->c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -87,10 +81,12 @@ namespace {
 bool copyTable(std::string_view from, std::string_view to)
 {
     reportProgress("Copying ", from);
-    auto fromPath = tables::tableFilePath(from);
-    auto toPath = fromPath ? tables::tableFilePath(to) : std::nullopt;
-    if (!fromPath || !toPath)
-        return false;
+    Result<std::string> fromPath = tables::tableFilePath(from);
+    if (!fromPath)
+        return answer(fromPath);
+    Result<std::string> toPath = tables::tableFilePath(to);
+    if (!toPath)
+        return answer(toPath);
     const auto hold = tables::WriteLocks::instance().holdForCall(*toPath);
     if (!hold)
         return false;
@@ -129,7 +125,7 @@ bool FileSystem::deleteFile(std::string_view file)
 {
     auto path = tables::filePath(file);
     if (!path)
-        return false;
+        return answer(path);
     const auto hold = tables::WriteLocks::instance().holdForCall(*path);
     if (!hold)
         return false;

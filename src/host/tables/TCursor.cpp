@@ -3,6 +3,7 @@
 #include "tables/FilePaths.h"
 #include "tables/TableFile.h"
 
+#include "core/Answer.h"
 #include "core/FailureNote.h"
 #include "core/Progress.h"
 #include "core/Stop.h"
@@ -217,7 +218,7 @@ bool TCursor::open(std::string_view table)
         m_impl = std::make_unique<Impl>();
     auto path = tables::tableFilePath(table);
     if (!path)
-        return false;
+        return answer(path);
     auto file = TableFile::open(*path);
     if (!file)
         return false;

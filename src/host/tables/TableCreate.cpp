@@ -4,6 +4,7 @@
 #include "tables/TableWriter.h"
 #include "tables/WriteLocks.h"
 
+#include "core/Answer.h"
 #include "core/FailureNote.h"
 
 #include "host/HostError.h"
@@ -30,7 +31,7 @@ bool TableCreate::endCreate()
 {
     auto path = tables::tableFilePath(m_table);
     if (!path)
-        return false;
+        return answer(path);
     const auto hold = tables::WriteLocks::instance().holdForCall(*path);
     if (!hold)
         return false;

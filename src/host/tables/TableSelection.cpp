@@ -7,6 +7,8 @@
 #include "tables/TableFile.h"
 #include "tables/TableFileCache.h"
 
+#include "core/Answer.h"
+
 #include "host/HostError.h"
 
 namespace host {
@@ -255,7 +257,7 @@ bool TableSelection::open(const std::string &tablePath)
     m_impl = std::make_unique<Impl>();
     const auto path = tableFilePath(tablePath);
     if (!path)
-        return false;
+        return answer(path);
     auto file = TableFile::open(*path);
     if (!file)
         return false;

@@ -4,6 +4,8 @@
 #include "tables/TableFile.h"
 #include "tables/UserWait.h"
 
+#include "core/Answer.h"
+
 #include "host/Desktop.h"
 #include "host/HostError.h"
 
@@ -25,7 +27,7 @@ bool TableView::open(std::string_view table)
     close();
     auto path = tables::tableFilePath(table);
     if (!path)
-        return false;
+        return answer(path);
     // The desktop shows only what opens as a table here.
     auto file = tables::TableFile::open(*path);
     if (!file)

@@ -4,6 +4,7 @@
 #include "tables/TableFile.h"
 #include "tables/TableFileCache.h"
 
+#include "core/Answer.h"
 #include "core/Progress.h"
 
 #include "host/HostError.h"
@@ -29,7 +30,7 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
     abandon();
     auto path = tableFilePath(table);
     if (!path)
-        return false;
+        return answer(path);
     auto hold = WriteLocks::instance().holdForCall(*path);
     if (!hold)
         return false;

@@ -31,13 +31,13 @@ TEST_F(FormMethodsTest, VisitsTheMethodsAsTheSourceListingNamesThem)
                 listed.emplace_back(std::string(objectPath), method.name, method.source);
             return true;
         });
-        ASSERT_TRUE(readFormMethods(path(form.fileName), form.fileName,
-                                    [&](std::string_view objectPath, std::string_view name, std::string_view source) {
-                                        visited.emplace_back(objectPath, name, source);
-                                        return true;
-                                    },
-                                    error))
-            << error;
+        const Result<> read = readFormMethods(path(form.fileName), form.fileName,
+                                              [&](std::string_view objectPath, std::string_view name,
+                                                  std::string_view source) {
+                                                  visited.emplace_back(objectPath, name, source);
+                                                  return true;
+                                              });
+        ASSERT_TRUE(read) << read.reason();
         EXPECT_EQ(visited, listed) << form.fileName;
         EXPECT_GT(listed.size(), 10u);
     }
@@ -49,13 +49,14 @@ TEST_F(FormMethodsTest, VisitsNothingOfAFormWithAFault)
 {
     writeBytes("A.FSL", R"({"corvaneForm": 1, "name": "#Form1", "methods": [{"name": "open", "source": "x"}],
         "objects": [{"name": "#Page1", "class": "Page"}, {"class": "Page"}]})");
-    std::string error;
     int visits = 0;
-    EXPECT_FALSE(readFormMethods(path("A.FSL"), ":APP:A.FSL",
-                                 [&](std::string_view, std::string_view, std::string_view) { return ++visits, true; },
-                                 error));
+    const Result<> read = readFormMethods(path("A.FSL"), ":APP:A.FSL",
+                                          [&](std::string_view, std::string_view, std::string_view) {
+                                              return ++visits, true;
+                                          });
+    ASSERT_FALSE(read);
     EXPECT_EQ(visits, 0);
-    EXPECT_EQ(error, ":APP:A.FSL: /objects/1: an object has a \"name\" and a \"class\"");
+    EXPECT_EQ(read.reason(), ":APP:A.FSL: /objects/1: an object has a \"name\" and a \"class\"");
 }
 
 } // namespace
