@@ -34,11 +34,11 @@ bool isTableFileName(const std::string &path)
 // SQLite's backup API (the source's own connection reads, so its locks and
 // its WAL are honoured), then renames it over the target: the target is the
 // old table or the whole copy, never part of one.
-bool backupInto(tables::TableFile &source, const std::string &target)
+Result<> backupInto(tables::TableFile &source, const std::string &target)
 {
     FileReplacement replacement(target);
     if (Result<> created = replacement.create(); !created)
-        return answer(created);
+        return created;
     // SQLite owns the file's locks from here: no descriptor of ours stays open.
     replacement.releaseHandle();
     const std::string &temporary = replacement.temporaryPath();
@@ -57,11 +57,13 @@ bool backupInto(tables::TableFile &source, const std::string &target)
         use.run();
     } catch (const SqlError &sqlError) {
         tables::removeSideFiles(temporary);
-        setLastError(target + ": " + sqlError.what());
-        return false;
+        return Failure(target + ": " + sqlError.what());
     }
     tables::removeSideFiles(temporary);
-    return answer(replacement.commit());
+    Result<std::string> committed = replacement.commit();
+    if (!committed)
+        return committed.failure();
+    return {};
 }
 
 } // namespace
@@ -78,47 +80,43 @@ bool isFile(std::string_view file)
 
 namespace {
 
-bool copyTable(std::string_view from, std::string_view to)
+Result<> copyTable(std::string_view from, std::string_view to)
 {
     reportProgress("Copying ", from);
     Result<std::string> fromPath = tables::tableFilePath(from);
     if (!fromPath)
-        return answer(fromPath);
+        return fromPath.failure();
     Result<std::string> toPath = tables::tableFilePath(to);
     if (!toPath)
-        return answer(toPath);
+        return toPath.failure();
     const auto hold = tables::WriteLocks::instance().holdForCall(*toPath);
     if (!hold)
-        return false;
+        return hold.failure();
     auto source = tables::TableFile::open(*fromPath);
     if (!source)
-        return false;
+        return source.failure();
     std::string target = tables::findFileIgnoringCase(*toPath).value_or(*toPath);
-    if (tables::canonicalPath(target) == tables::canonicalPath(source->path())) {
-        setLastError(target + ": a table cannot be copied onto itself");
-        return false;
-    }
+    if (tables::canonicalPath(target) == tables::canonicalPath((*source)->path()))
+        return Failure(target + ": a table cannot be copied onto itself");
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && info.st_size > 0) {
         // Only a host table is replaced; any other file is left as it is.
-        auto old = tables::TableFile::open(target);
-        if (!old)
-            return false;
-        old.reset();
+        if (auto old = tables::TableFile::open(target); !old)
+            return old.failure();
     }
-    if (!tables::TableFileCache::instance().release(target))
-        return false;
-    return backupInto(*source, target);
+    if (Result<> released = tables::TableFileCache::instance().release(target); !released)
+        return released;
+    return backupInto(**source, target);
 }
 
 } // namespace
 
 bool copy(std::string_view from, std::string_view to)
 {
-    if (copyTable(from, to))
-        return true;
-    noteFailure(lastError());
-    return false;
+    Result<> copied = copyTable(from, to);
+    if (!copied)
+        noteFailure(copied.reason());
+    return answer(copied);
 }
 
 bool FileSystem::deleteFile(std::string_view file)
@@ -128,15 +126,17 @@ bool FileSystem::deleteFile(std::string_view file)
         return answer(path);
     const auto hold = tables::WriteLocks::instance().holdForCall(*path);
     if (!hold)
-        return false;
+        return answer(hold);
     auto found = tables::findFileIgnoringCase(*path);
     if (!found) {
         setLastError(*path + ": no such file");
         return false;
     }
     bool table = isTableFileName(*found);
-    if (table && !tables::TableFileCache::instance().release(*found))
-        return false;
+    if (table) {
+        if (Result<> released = tables::TableFileCache::instance().release(*found); !released)
+            return answer(released);
+    }
     if (::unlink(found->c_str()) != 0) {
         setLastError(*found + ": cannot delete: " + std::strerror(errno));
         noteFailure(lastError());

@@ -219,9 +219,10 @@ bool TCursor::open(std::string_view table)
     auto path = tables::tableFilePath(table);
     if (!path)
         return answer(path);
-    auto file = TableFile::open(*path);
-    if (!file)
-        return false;
+    auto opened = TableFile::open(*path);
+    if (!opened)
+        return answer(opened);
+    std::shared_ptr<TableFile> file = std::move(opened).value();
     try {
         auto first = file->first();
         m_impl->file = std::move(file);

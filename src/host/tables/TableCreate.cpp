@@ -34,7 +34,7 @@ bool TableCreate::endCreate()
         return answer(path);
     const auto hold = tables::WriteLocks::instance().holdForCall(*path);
     if (!hold)
-        return false;
+        return answer(hold);
     // An empty file holds nothing to lose (a creation that was cut short
     // leaves one), so it is taken over; anything else is kept.
     if (auto existing = tables::findFileIgnoringCase(*path)) {

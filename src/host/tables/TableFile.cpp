@@ -32,7 +32,7 @@ TableFile::~TableFile()
         sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-std::shared_ptr<TableFile> TableFile::open(const std::string &path)
+Result<std::shared_ptr<TableFile>> TableFile::open(const std::string &path)
 {
     return TableFileCache::instance().open(path);
 }

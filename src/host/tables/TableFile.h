@@ -6,6 +6,8 @@
 #include "tables/WalCheckpoints.h"
 #include "tables/WriteLocks.h"
 
+#include "core/Result.h"
+
 #include <sys/types.h>
 
 #include <array>
@@ -49,10 +51,10 @@ public:
     TableFile(const TableFile &) = delete;
     TableFile &operator=(const TableFile &) = delete;
 
-    // An existing host table, never creating a file: nullptr with the reason
-    // in lastError() when the file is missing, empty, not a SQLite database,
-    // another program's database or damaged. The file is not changed.
-    static std::shared_ptr<TableFile> open(const std::string &path);
+    // An existing host table, never creating a file: fails when the file is
+    // missing, empty, not a SQLite database, another program's database or
+    // damaged. The file is not changed.
+    static Result<std::shared_ptr<TableFile>> open(const std::string &path);
 
     const std::string &path() const { return m_path; }
     sqlite3 *db() const { return m_connection.get(); }

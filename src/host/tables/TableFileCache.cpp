@@ -3,7 +3,6 @@
 #include "tables/FilePaths.h"
 #include "tables/WriteLocks.h"
 
-#include "host/HostError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,22 +148,22 @@ bool TableFileCache::keyOf(const std::string &path, std::string &key, struct sta
 // A table another process is making is no table until its creation
 // commits: a read that finds a file that is not (yet) a table waits while
 // another process holds the directory's write lock, and looks again.
-std::shared_ptr<TableFile> TableFileCache::open(const std::string &requested, Refresh refresh,
-                                                const struct stat *known)
+Result<std::shared_ptr<TableFile>> TableFileCache::open(const std::string &requested,
+                                                        Refresh refresh, const struct stat *known)
 {
     bool unfinished = false;
     auto file = openOnce(requested, refresh, known, unfinished);
     if (file || !unfinished)
         return file;
-    const std::string reason = lastError();
     std::string stillWriting;
     if (WriteLocks::instance().waitForOtherWriter(requested, stillWriting))
         return openOnce(requested, refresh, nullptr, unfinished);
-    setLastError(stillWriting.empty() ? reason : reason + " (" + stillWriting + ")");
-    return nullptr;
+    if (stillWriting.empty())
+        return file;
+    return Failure(file.reason() + " (" + stillWriting + ")");
 }
 
-std::shared_ptr<TableFile> TableFileCache::openOnce(const std::string &requested, Refresh refresh,
+Result<std::shared_ptr<TableFile>> TableFileCache::openOnce(const std::string &requested, Refresh refresh,
                                                     const struct stat *known, bool &unfinished)
 {
     struct stat info {};
@@ -173,25 +172,18 @@ std::shared_ptr<TableFile> TableFileCache::openOnce(const std::string &requested
     m_lastOpenFoundNoTable = false;
     if (!keyOf(requested, path, info, known)) {
         auto other = findFileIgnoringCase(requested);
-        if (!other) {
-            setLastError(requested + ": no such table");
-            return nullptr;
-        }
+        if (!other)
+            return Failure(requested + ": no such table");
         shown = *other;
-        if (!keyOf(shown, path, info)) {
-            setLastError(shown + ": not a table file");
-            return nullptr;
-        }
+        if (!keyOf(shown, path, info))
+            return Failure(shown + ": not a table file");
     }
-    if (!S_ISREG(info.st_mode)) {
-        setLastError(shown + ": not a table file");
-        return nullptr;
-    }
+    if (!S_ISREG(info.st_mode))
+        return Failure(shown + ": not a table file");
     if (info.st_size == 0) {
         unfinished = true;
-        setLastError(shown + ": not a table file (the file is empty)");
         m_lastOpenFoundNoTable = true;
-        return nullptr;
+        return Failure(shown + ": not a table file (the file is empty)");
     }
     auto entry = m_entries.find(path);
     if (entry != m_entries.end() &&
@@ -200,11 +192,12 @@ std::shared_ptr<TableFile> TableFileCache::openOnce(const std::string &requested
         entry = m_entries.end();
     }
     if (entry == m_entries.end()) {
-        auto file = openFile(path);
-        if (!file) {
+        auto opened = openFile(path);
+        if (!opened) {
             unfinished = true;
-            return nullptr;
+            return opened;
         }
+        std::shared_ptr<TableFile> file = std::move(opened).value();
         file->m_device = info.st_dev;
         file->m_inode = info.st_ino;
         entry = m_entries.emplace(path, Entry{std::move(file), 0}).first;
@@ -218,10 +211,9 @@ std::shared_ptr<TableFile> TableFileCache::openOnce(const std::string &requested
             file->checkUsable();
         }
     } catch (const SqlError &error) {
-        setLastError(error.what());
         m_lastOpenFoundNoTable = foundNoTable(error.code());
         m_entries.erase(path);
-        return nullptr;
+        return Failure(error.what());
     }
     trim();
     return file;
@@ -261,7 +253,7 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
     return file;
 }
 
-std::shared_ptr<TableFile> TableFileCache::openFile(const std::string &path)
+Result<std::shared_ptr<TableFile>> TableFileCache::openFile(const std::string &path)
 {
     try {
         return openChecked(path, path, SQLITE_OPEN_READWRITE, false);
@@ -269,30 +261,26 @@ std::shared_ptr<TableFile> TableFileCache::openFile(const std::string &path)
         int primary = error.code() & 0xff;
         bool cannotShare = primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
         if (!cannotShare || fileExists(path + "-wal")) {
-            setLastError(reasonAt(path, error.what()));
             m_lastOpenFoundNoTable = foundNoTable(error.code());
-            return nullptr;
+            return Failure(reasonAt(path, error.what()));
         }
     }
     try {
         return openChecked(path, immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true);
     } catch (const SqlError &error) {
-        setLastError(reasonAt(path, error.what()));
         m_lastOpenFoundNoTable = foundNoTable(error.code());
-        return nullptr;
+        return Failure(reasonAt(path, error.what()));
     }
 }
 
-std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
+Result<std::shared_ptr<TableFile>> TableFileCache::create(const std::string &path)
 {
     const auto hold = WriteLocks::instance().holdForCall(path);
     if (!hold)
-        return nullptr;
+        return hold.failure();
     std::string key = canonicalPath(path);
-    if (isInUse(key)) {
-        setLastError(path + ": the table is in use");
-        return nullptr;
-    }
+    if (isInUse(key))
+        return Failure(path + ": the table is in use");
     m_entries.erase(key);
     removeSideFiles(path);
     bool existed = fileExists(path);
@@ -301,10 +289,8 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
     // SQLite gives its journal files the table's mode.
     if (!existed) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            setLastError(path + ": cannot create the table: " + std::strerror(errno));
-            return nullptr;
-        }
+        if (fd < 0)
+            return Failure(path + ": cannot create the table: " + std::strerror(errno));
         ::close(fd);
     }
     try {
@@ -325,12 +311,12 @@ std::shared_ptr<TableFile> TableFileCache::create(const std::string &path)
         m_entries[canonicalPath(path)] = Entry{file, ++m_uses};
         return file;
     } catch (const SqlError &error) {
-        setLastError(reasonAt(path, error.what()));
+        Failure failure(reasonAt(path, error.what()));
         if (!existed) {
             ::unlink(path.c_str());
             removeSideFiles(path);
         }
-        return nullptr;
+        return failure;
     }
 }
 
@@ -344,7 +330,7 @@ bool TableFileCache::isInUse(const std::string &path, const struct stat *known) 
     return entry != m_entries.end() && entry->second.file.use_count() > 1;
 }
 
-bool TableFileCache::release(const std::string &path)
+Result<> TableFileCache::release(const std::string &path)
 {
     struct stat info {};
     std::string key;
@@ -352,13 +338,11 @@ bool TableFileCache::release(const std::string &path)
         key = canonicalPath(path);
     auto entry = m_entries.find(key);
     if (entry == m_entries.end())
-        return true;
-    if (entry->second.file.use_count() > 1) {
-        setLastError(path + ": the table is in use");
-        return false;
-    }
+        return {};
+    if (entry->second.file.use_count() > 1)
+        return Failure(path + ": the table is in use");
     m_entries.erase(entry);
-    return true;
+    return {};
 }
 
 void TableFileCache::releaseIdle()

@@ -27,18 +27,17 @@ public:
     enum class Refresh { Now, InWrite };
     // See TableFile::open. `known`, when given, is the status of the file
     // at path that the caller has just read, so that it is not read again.
-    std::shared_ptr<TableFile> open(const std::string &path, Refresh refresh = Refresh::Now,
-                                    const struct stat *known = nullptr);
-    // After open() answered nullptr: whether it found a file that is not a
+    Result<std::shared_ptr<TableFile>> open(const std::string &path, Refresh refresh = Refresh::Now,
+                                            const struct stat *known = nullptr);
+    // After open() failed: whether it found a file that is not a
     // host table or is damaged, rather than one it could not read or lock.
     bool lastOpenFoundNoTable() const { return m_lastOpenFoundNoTable; }
     // A connection on a new, empty file for a writer that lays out the table
     // (the file is created; stray WAL files of an earlier file are removed).
-    std::shared_ptr<TableFile> create(const std::string &path);
+    Result<std::shared_ptr<TableFile>> create(const std::string &path);
     // Drops the cached connection of the file so that it can be deleted or
-    // replaced; false with the reason in lastError() while a cursor, a view
-    // or a writer uses it.
-    bool release(const std::string &path);
+    // replaced; fails while a cursor, a view or a writer uses it.
+    Result<> release(const std::string &path);
     // Whether anything outside the cache uses the file now.
     bool isInUse(const std::string &path, const struct stat *known = nullptr) const;
     // Closes every connection nobody uses.
@@ -62,9 +61,9 @@ private:
                const struct stat *known = nullptr) const;
     // open without the wait; `unfinished` when the file is there but not
     // (yet) a table.
-    std::shared_ptr<TableFile> openOnce(const std::string &requested, Refresh refresh,
-                                        const struct stat *known, bool &unfinished);
-    std::shared_ptr<TableFile> openFile(const std::string &path);
+    Result<std::shared_ptr<TableFile>> openOnce(const std::string &requested, Refresh refresh,
+                                                const struct stat *known, bool &unfinished);
+    Result<std::shared_ptr<TableFile>> openFile(const std::string &path);
     static std::shared_ptr<TableFile> openChecked(const std::string &path, const std::string &name,
                                                   int flags, bool readOnly);
     void trim();

@@ -258,9 +258,10 @@ bool TableSelection::open(const std::string &tablePath)
     const auto path = tableFilePath(tablePath);
     if (!path)
         return answer(path);
-    auto file = TableFile::open(*path);
-    if (!file)
-        return false;
+    auto opened = TableFile::open(*path);
+    if (!opened)
+        return answer(opened);
+    std::shared_ptr<TableFile> file = std::move(opened).value();
     try {
         m_impl->records = m_impl->rows = file->count();
     } catch (const SqlError &error) {

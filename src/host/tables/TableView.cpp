@@ -29,9 +29,10 @@ bool TableView::open(std::string_view table)
     if (!path)
         return answer(path);
     // The desktop shows only what opens as a table here.
-    auto file = tables::TableFile::open(*path);
-    if (!file)
-        return false;
+    auto opened = tables::TableFile::open(*path);
+    if (!opened)
+        return answer(opened);
+    std::shared_ptr<tables::TableFile> file = std::move(opened).value();
     setLastError(std::string());
     int id = desktop().openTableView(file->path(), std::string(table));
     if (id < 0) {

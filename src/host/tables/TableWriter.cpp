@@ -33,7 +33,7 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
         return answer(path);
     auto hold = WriteLocks::instance().holdForCall(*path);
     if (!hold)
-        return false;
+        return answer(hold);
     m_hold = std::move(*hold);
     std::string why;
     auto schema = TableSchema::fromDefinition(fields, key, &why);
@@ -76,7 +76,7 @@ bool TableWriter::replaceUnusable(TableSchema &schema)
     if (!isScratchTable(m_path))
         return false;
     const std::string reason = lastError();
-    TableFileCache::instance().release(m_path);
+    (void)TableFileCache::instance().release(m_path);
     if (::unlink(m_path.c_str()) != 0 && errno != ENOENT) {
         setLastError(reason + "; it cannot be replaced: " + std::strerror(errno));
         return false;
@@ -90,9 +90,10 @@ TableWriter::Outcome TableWriter::beginOver(TableSchema &schema, const struct st
     try {
         // Checked inside the write transaction below, not before it.
         TableFileCache &cache = TableFileCache::instance();
-        m_file = cache.open(m_path, TableFileCache::Refresh::InWrite, &info);
-        if (!m_file)
+        auto opened = cache.open(m_path, TableFileCache::Refresh::InWrite, &info);
+        if (!answer(opened))
             return cache.lastOpenFoundNoTable() ? Outcome::Unusable : Outcome::Refused;
+        m_file = std::move(opened).value();
         if (m_file->isReadOnly()) {
             setLastError(m_file->readOnlyReason());
             m_file.reset();
@@ -118,9 +119,10 @@ TableWriter::Outcome TableWriter::beginOver(TableSchema &schema, const struct st
 bool TableWriter::beginNew(TableSchema &schema)
 {
     try {
-        m_file = TableFileCache::instance().create(m_path);
-        if (!m_file)
-            return false;
+        auto created = TableFileCache::instance().create(m_path);
+        if (!created)
+            return answer(created);
+        m_file = std::move(created).value();
         m_created = true;
         m_file->beginRewrite();
         m_file->markAsHostTable();
@@ -208,7 +210,7 @@ void TableWriter::abandon()
     m_file->abandonRewrite();
     m_file.reset();
     if (m_created) {
-        TableFileCache::instance().release(m_path);
+        (void)TableFileCache::instance().release(m_path);
         ::unlink(m_path.c_str());
         removeSideFiles(m_path);
         m_created = false;

@@ -78,13 +78,12 @@ WriteLocks::Hold WriteLocks::holdFor(const std::string &path)
     return Hold(std::move(key));
 }
 
-std::optional<WriteLocks::Hold> WriteLocks::holdForCall(const std::string &path)
+Result<WriteLocks::Hold> WriteLocks::holdForCall(const std::string &path)
 {
     try {
         return holdFor(path);
     } catch (const SqlError &error) {
-        setLastError(reasonAt(path, error.what()));
-        return std::nullopt;
+        return Failure(reasonAt(path, error.what()));
     }
 }
 

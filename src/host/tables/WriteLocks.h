@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <chrono>
 #include <map>
 #include <optional>
@@ -54,11 +56,10 @@ public:
     // wait; within an action that was refused once, later writes no longer
     // wait, so a long pass does not wait at every step.
     Hold holdFor(const std::string &path);
-    // As holdFor, for a call that answers false: nullopt with the reason in
-    // lastError(). A call takes its hold before it looks at the files it
+    // As holdFor, with the reason as a failure. A call takes its hold before it looks at the files it
     // writes, so that what it finds is not changed by another process
     // before it writes.
-    std::optional<Hold> holdForCall(const std::string &path);
+    Result<Hold> holdForCall(const std::string &path);
 
     // A read that finds a table file unfinished (another process may be
     // making it) waits here while another process holds the directory's

@@ -17,7 +17,8 @@ namespace {
 // let go of the table.
 void writeJunk(const std::string &path)
 {
-    ASSERT_TRUE(tables::TableFileCache::instance().release(path)) << lastError();
+    const Result<> released = tables::TableFileCache::instance().release(path);
+    ASSERT_TRUE(released) << released.reason();
     std::ofstream(path + ".junk", std::ios::trunc) << "this is not a table\n";
     std::filesystem::rename(path + ".junk", path);
 }

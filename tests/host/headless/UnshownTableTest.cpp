@@ -29,7 +29,8 @@ protected:
 
     void putAway(const std::string &table)
     {
-        ASSERT_TRUE(tables::TableFileCache::instance().release(file(table))) << lastError();
+        const Result<> released = tables::TableFileCache::instance().release(file(table));
+        ASSERT_TRUE(released) << released.reason();
         std::filesystem::rename(file(table), file(table) + ".away");
     }
     void bringBack(const std::string &table)
