@@ -22,6 +22,13 @@ bool answer(const Result<T> &result)
     return result.ok();
 }
 
+// A public function's refusal: false with the reason in lastError().
+inline bool answer(Failure failure)
+{
+    setLastError(std::move(failure).reason());
+    return false;
+}
+
 // The same for the front-end API, whose answers carry the reason in an
 // out-parameter.
 template<typename T>

@@ -1,10 +1,10 @@
 #include "host/Aliases.h"
 
+#include "core/Answer.h"
+#include "core/AtomicFile.h"
 #include "core/FilePath.h"
 
-#include "host/HostError.h"
 #include "host/Strings.h"
-#include "host/frontend/AtomicFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,19 +114,14 @@ bool makeDirectories(const std::string &directory)
     }
 }
 
-bool replaceFile(const std::string &file, const std::string &content)
+Result<> replaceFile(const std::string &file, const std::string &content)
 {
     const std::string directory = directoryOf(file);
-    if (!makeDirectories(absoluteDirectoryOf(file))) {
-        setLastError(directory + ": " + std::strerror(errno));
-        return false;
-    }
-    std::string error;
-    if (!replaceFileAtomically(file, content, error)) {
-        setLastError(error);
-        return false;
-    }
-    return true;
+    if (!makeDirectories(absoluteDirectoryOf(file)))
+        return Failure(directory + ": " + std::strerror(errno));
+    if (Result<std::string> replaced = replaceFileAtomically(file, content); !replaced)
+        return replaced.failure();
+    return {};
 }
 
 } // namespace
@@ -193,14 +188,10 @@ void AliasConfig::keepInOrder(const std::string &name)
 
 bool AliasConfig::saveAlias(std::string_view name, std::string_view directory)
 {
-    if (!isAliasName(name)) {
-        setLastError("\"" + std::string(name) + "\" is not a valid alias name");
-        return false;
-    }
-    if (directory.empty() || directory.find_first_of("\n\r") != std::string_view::npos) {
-        setLastError("alias " + std::string(name) + ": not a valid directory");
-        return false;
-    }
+    if (!isAliasName(name))
+        return answer(Failure("\"" + std::string(name) + "\" is not a valid alias name"));
+    if (directory.empty() || directory.find_first_of("\n\r") != std::string_view::npos)
+        return answer(Failure("alias " + std::string(name) + ": not a valid directory"));
     std::string file = configFile();
     std::string key = upper(name);
     std::string path = normalizedDirectory(directory, currentDirectory());
@@ -208,10 +199,8 @@ bool AliasConfig::saveAlias(std::string_view name, std::string_view directory)
     bool replaced = false;
     std::string problem;
     std::istringstream in(configText(file, problem));
-    if (!problem.empty()) {
-        setLastError(problem);
-        return false;
-    }
+    if (!problem.empty())
+        return answer(Failure(problem));
     for (std::string line; std::getline(in, line);) {
         auto alias = aliasLine(line);
         if (alias && alias->first == key) {
@@ -227,8 +216,8 @@ bool AliasConfig::saveAlias(std::string_view name, std::string_view directory)
             content << "# Corvane aliases: NAME=DIRECTORY, one a line\n[Aliases]\n";
         content << key << "=" << path << "\n";
     }
-    if (!replaceFile(file, content.str()))
-        return false;
+    if (Result<> replaced = replaceFile(file, content.str()); !replaced)
+        return answer(replaced);
     m_fileAliases[key] = path;
     auto over = m_overrides.find(key);
     m_aliases[key] = over != m_overrides.end() ? over->second : path;

@@ -7,6 +7,7 @@
 #include "tables/TableWriter.h"
 
 #include "core/Progress.h"
+#include "core/Result.h"
 
 #include "host/HostError.h"
 #include "host/Strings.h"
@@ -37,14 +38,12 @@ const std::vector<FieldDef> &databaseTableFields()
 }
 
 // The directory of ":ALIAS:" (or of a plain directory path), with "/".
-std::optional<std::string> databaseDirectory(std::string_view database)
+Result<std::string> databaseDirectory(std::string_view database)
 {
     if (!database.empty() && database.front() == ':') {
         std::string directory = getAliasPath(database);
-        if (directory.empty()) {
-            setLastError(AliasConfig::instance().notDefined(database));
-            return std::nullopt;
-        }
+        if (directory.empty())
+            return Failure(AliasConfig::instance().notDefined(database));
         return directory;
     }
     std::string directory = database.empty() ? std::string(".") : std::string(database);
@@ -91,7 +90,7 @@ bool enumDataBaseTables(std::string_view table, std::string_view database, std::
         return false;
     auto directory = databaseDirectory(database);
     if (!directory)
-        return leaveEmpty(writer, lastError());
+        return leaveEmpty(writer, directory.reason());
     std::vector<std::string> names;
     std::string error;
     if (!tables::listDirectoryFiles(*directory, fileSpec, names, error))
