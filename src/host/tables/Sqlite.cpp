@@ -1,4 +1,5 @@
 #include "tables/Sqlite.h"
+#include "tables/WalWriteBatches.h"
 
 #include "host/HostError.h"
 
@@ -71,7 +72,8 @@ Connection::Connection(const std::string &fileOrUri, int flags)
     [[maybe_unused]] static const int memoryStatusOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     // One thread uses a connection, so SQLite's own mutexes are left out.
     int rc = sqlite3_open_v2(fileOrUri.c_str(), &m_db,
-                             flags | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
+                             flags | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
+                             walWriteBatchesVfs());
     if (rc != SQLITE_OK) {
         std::string reason = describeSqliteError(rc, m_db);
         sqlite3_close_v2(m_db);
