@@ -77,9 +77,11 @@ std::string misfit(const TCursor &cursor, const std::string &field, const std::s
 {
     try {
         const auto type = tables::FieldType::parse(cursor.fieldType(field));
-        std::string why;
-        if (type && !type->normalize(value, &why))
-            return "field \"" + field + "\" (" + type->notation() + "): " + why;
+        if (!type)
+            return {};
+        auto fit = type->normalize(value);
+        if (!fit)
+            return "field \"" + field + "\" (" + type->notation() + "): " + fit.reason();
         return {};
     } catch (const HostError &unknownField) {
         return unknownField.what();

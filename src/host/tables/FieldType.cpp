@@ -176,26 +176,20 @@ bool FieldType::isText() const
     return m_kind == Kind::Alpha || m_kind == Kind::Memo || m_kind == Kind::FormattedMemo;
 }
 
-std::optional<std::string> FieldType::normalize(std::string_view value, std::string *why) const
+Result<std::string> FieldType::normalize(std::string_view value) const
 {
     std::string scratch;
-    auto result = canonical(value, scratch, why);
+    auto result = canonical(value, scratch);
     if (!result)
-        return std::nullopt;
+        return std::move(result).failure();
     if (result->data() == scratch.data())
         return scratch;
     return std::string(*result);
 }
 
-std::optional<std::string_view> FieldType::canonical(std::string_view value, std::string &scratch,
-                                                     std::string *why) const
+Result<std::string_view> FieldType::canonical(std::string_view value, std::string &scratch) const
 {
-    auto refuse = [&](std::string reason) -> std::optional<std::string_view> {
-        if (why)
-            *why = std::move(reason);
-        return std::nullopt;
-    };
-    auto made = [&](std::string text) -> std::optional<std::string_view> {
+    auto made = [&](std::string text) -> Result<std::string_view> {
         scratch = std::move(text);
         return std::string_view(scratch);
     };
@@ -204,13 +198,13 @@ std::optional<std::string_view> FieldType::canonical(std::string_view value, std
     switch (m_kind) {
     case Kind::Alpha: {
         if (value.find('\0') != std::string_view::npos)
-            return refuse("the value holds a NUL character");
+            return Failure("the value holds a NUL character");
         auto length = utf8Length(value);
         if (!length)
-            return refuse("the value is not valid UTF-8 text");
+            return Failure("the value is not valid UTF-8 text");
         if (*length > std::size_t(m_size))
-            return refuse("the value has " + std::to_string(*length) +
-                          " characters, the field holds at most " + std::to_string(m_size));
+            return Failure("the value has " + std::to_string(*length) +
+                           " characters, the field holds at most " + std::to_string(m_size));
         return value;
     }
     case Kind::Memo:
@@ -219,7 +213,7 @@ std::optional<std::string_view> FieldType::canonical(std::string_view value, std
     case Kind::Number: {
         auto number = parseNumber(value);
         if (!number)
-            return refuse("\"" + std::string(value) + "\" is not a number");
+            return Failure("\"" + std::string(value) + "\" is not a number");
         return made(formatNumber(*number));
     }
     case Kind::LongInt: {
@@ -228,8 +222,8 @@ std::optional<std::string_view> FieldType::canonical(std::string_view value, std
         if (ec != std::errc() || end != value.data() + value.size() ||
             number < std::numeric_limits<std::int32_t>::min() ||
             number > std::numeric_limits<std::int32_t>::max())
-            return refuse("\"" + std::string(value) +
-                          "\" is not a long integer (-2147483648 to 2147483647)");
+            return Failure("\"" + std::string(value) +
+                           "\" is not a long integer (-2147483648 to 2147483647)");
         return made(std::to_string(number));
     }
     case Kind::Logical:
@@ -237,13 +231,13 @@ std::optional<std::string_view> FieldType::canonical(std::string_view value, std
             return made("True");
         if (equalsIgnoringCase(value, "false"))
             return made("False");
-        return refuse("\"" + std::string(value) + "\" is not a logical value (True or False)");
+        return Failure("\"" + std::string(value) + "\" is not a logical value (True or False)");
     case Kind::Date:
         if (!isDate(value))
-            return refuse("\"" + std::string(value) + "\" is not a date (YYYY-MM-DD)");
+            return Failure("\"" + std::string(value) + "\" is not a date (YYYY-MM-DD)");
         return value;
     }
-    return refuse("unknown field type");
+    return Failure("unknown field type");
 }
 
 void FieldType::bind(sqlite3_stmt *statement, int index, std::string_view value) const

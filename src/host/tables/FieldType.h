@@ -2,6 +2,8 @@
 
 #include "tables/Sqlite.h"
 
+#include "core/Result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,14 +35,13 @@ public:
     const char *sqlType() const;
     bool isText() const;
 
-    // The canonical form of a value, or nullopt with the reason in *why
-    // when the value does not fit the type. Never cuts a value.
-    std::optional<std::string> normalize(std::string_view value, std::string *why) const;
+    // The canonical form of a value, or the reason the value does not fit
+    // the type. Never cuts a value.
+    Result<std::string> normalize(std::string_view value) const;
     // As normalize, without a copy: the value itself when it is canonical
     // as given (any fitting text, memo or date), else its canonical form
     // held in `scratch`.
-    std::optional<std::string_view> canonical(std::string_view value, std::string &scratch,
-                                              std::string *why) const;
+    Result<std::string_view> canonical(std::string_view value, std::string &scratch) const;
 
     // Binds a canonical value; blank numbers, logicals and dates as NULL.
     // Texts are bound without a copy: the value must stay until the

@@ -379,11 +379,10 @@ bool TCursor::locate(std::string_view field, std::string_view value)
             setLastError(impl.file->path() + ": no field \"" + std::string(field) + "\"");
             return false;
         }
-        std::string why;
-        auto wanted = impl.schema().fields[*index].type.normalize(value, &why);
+        auto wanted = impl.schema().fields[*index].type.normalize(value);
         if (!wanted) {
             setLastError(impl.file->path() + ": field \"" + impl.schema().fields[*index].name +
-                         "\" cannot hold the value looked for: " + why);
+                         "\" cannot hold the value looked for: " + wanted.reason());
             return false;
         }
         impl.post();
@@ -506,12 +505,12 @@ bool TCursor::add(TCursor &target)
             for (std::size_t i = 0; i < values.size(); ++i) {
                 if (!sourceOf[i])
                     continue;
-                std::string why;
-                auto value = to.fields[i].type.normalize(record.values[*sourceOf[i]], &why);
+                auto value = to.fields[i].type.normalize(record.values[*sourceOf[i]]);
                 if (!value)
                     throw SqlError(SQLITE_CONSTRAINT, into.file->path() + ": field \"" +
                                                           to.fields[i].name + "\" (" +
-                                                          to.fields[i].type.notation() + "): " + why);
+                                                          to.fields[i].type.notation() +
+                                                          "): " + value.reason());
                 values[i] = std::move(*value);
             }
             for (std::size_t i = 0; i < to.keyCount; ++i)
@@ -575,10 +574,9 @@ void TCursor::setFieldValue(std::string_view field, std::string_view value)
     if (!impl.editing)
         throw HostError(impl.file->path() + ": field \"" + target.name +
                         "\" cannot be changed outside edit mode");
-    std::string why;
-    auto normalized = target.type.normalize(value, &why);
+    auto normalized = target.type.normalize(value);
     if (!normalized)
-        throw HostError(doesNotFit(impl, target, why));
+        throw HostError(doesNotFit(impl, target, normalized.reason()));
     raising(impl, [&] {
         impl.syncShown();
         return 0;
@@ -613,10 +611,11 @@ bool TCursor::fits(std::string_view field, std::string_view value) const
 {
     const Impl &impl = openImpl(m_impl);
     const tables::Field &target = impl.schema().fields[namedField(impl, field)];
-    std::string scratch, why;
-    if (target.type.canonical(value, scratch, &why))
+    std::string scratch;
+    auto fit = target.type.canonical(value, scratch);
+    if (fit)
         return true;
-    setLastError(doesNotFit(impl, target, why));
+    setLastError(doesNotFit(impl, target, fit.reason()));
     return false;
 }
 

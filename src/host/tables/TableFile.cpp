@@ -98,10 +98,9 @@ TableSchema TableFile::readSchema()
             }
         }
     }
-    std::string why;
-    auto schema = TableSchema::fromDefinition(definition, key, &why);
+    auto schema = TableSchema::fromDefinition(definition, key);
     if (!schema)
-        damaged(why);
+        damaged(schema.reason());
     {
         Statement columns(db(), "SELECT name, type, pk FROM pragma_table_info('corvane_records')");
         Statement::Use use(columns);

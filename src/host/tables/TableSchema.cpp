@@ -30,41 +30,36 @@ bool TableSchema::isStoredByKey() const
     return true;
 }
 
-std::optional<TableSchema> TableSchema::fromDefinition(const std::vector<FieldDef> &fields,
-                                                       const std::vector<std::string> &key,
-                                                       std::string *why)
+Result<TableSchema> TableSchema::fromDefinition(const std::vector<FieldDef> &fields,
+                                                const std::vector<std::string> &key)
 {
-    auto refuse = [&](std::string reason) -> std::optional<TableSchema> {
-        *why = std::move(reason);
-        return std::nullopt;
-    };
     if (fields.empty())
-        return refuse("a table needs at least one field");
+        return Failure("a table needs at least one field");
     TableSchema schema;
     for (const FieldDef &def : fields) {
         auto length = utf8Length(def.name);
         if (def.name.find('\0') != std::string::npos || !length)
-            return refuse("a field name must be UTF-8 text without NUL characters");
+            return Failure("a field name must be UTF-8 text without NUL characters");
         if (*length < 1 || *length > 64)
-            return refuse("field name \"" + def.name + "\": a name has 1 to 64 characters");
+            return Failure("field name \"" + def.name + "\": a name has 1 to 64 characters");
         if (schema.fieldIndex(def.name))
-            return refuse("field \"" + def.name + "\" is defined twice");
+            return Failure("field \"" + def.name + "\" is defined twice");
         auto type = FieldType::parse(def.type);
         if (!type)
-            return refuse("field \"" + def.name + "\": unknown field type \"" + def.type + "\"");
+            return Failure("field \"" + def.name + "\": unknown field type \"" + def.type + "\"");
         schema.fields.push_back({def.name, *type});
     }
     if (key.size() > schema.fields.size())
-        return refuse("the key names more fields than the table has");
+        return Failure("the key names more fields than the table has");
     for (std::size_t i = 0; i < key.size(); ++i) {
         auto index = schema.fieldIndex(key[i]);
         if (!index)
-            return refuse("key field \"" + key[i] + "\" is not a field of the table");
+            return Failure("key field \"" + key[i] + "\" is not a field of the table");
         if (*index != i)
-            return refuse("key field \"" + key[i] + "\" must come first among the fields, in key order");
+            return Failure("key field \"" + key[i] + "\" must come first among the fields, in key order");
         auto kind = schema.fields[i].type.kind();
         if (kind == FieldType::Kind::Memo || kind == FieldType::Kind::FormattedMemo)
-            return refuse("key field \"" + key[i] + "\": a memo cannot be a key field");
+            return Failure("key field \"" + key[i] + "\": a memo cannot be a key field");
     }
     schema.keyCount = key.size();
     return schema;

@@ -2,6 +2,8 @@
 
 #include "tables/FieldType.h"
 
+#include "core/Result.h"
+
 #include "host/Tables.h"
 
 #include <cstddef>
@@ -55,10 +57,9 @@ struct TableSchema {
 
     // A checked layout: names 1..64 characters without NUL, unique without
     // regard to case; known types; the key the leading fields, not memos.
-    // nullopt with the reason in *why.
-    static std::optional<TableSchema> fromDefinition(const std::vector<FieldDef> &fields,
-                                                     const std::vector<std::string> &key,
-                                                     std::string *why);
+    // Else the reason.
+    static Result<TableSchema> fromDefinition(const std::vector<FieldDef> &fields,
+                                              const std::vector<std::string> &key);
 
     // SQL that creates the field list and the records table of this layout.
     static std::string fieldsTableSql();

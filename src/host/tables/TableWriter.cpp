@@ -35,10 +35,9 @@ bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fie
     if (!hold)
         return answer(hold);
     m_hold = std::move(*hold);
-    std::string why;
-    auto schema = TableSchema::fromDefinition(fields, key, &why);
+    auto schema = TableSchema::fromDefinition(fields, key);
     if (!schema) {
-        setLastError(*path + ": " + why);
+        setLastError(*path + ": " + schema.reason());
         return false;
     }
     m_spoiled = false;
@@ -163,10 +162,10 @@ bool TableWriter::addRow(const std::vector<std::string> &values)
         Statement::Use use(m_file->rowInsert());
         for (std::size_t i = 0; i < values.size(); ++i) {
             const Field &field = schema.fields[i];
-            std::string why;
-            auto value = field.type.canonical(values[i], m_scratch[i], &why);
+            auto value = field.type.canonical(values[i], m_scratch[i]);
             if (!value)
-                return spoil("field \"" + field.name + "\" (" + field.type.notation() + "): " + why);
+                return spoil("field \"" + field.name + "\" (" + field.type.notation() +
+                             "): " + value.reason());
             if (i < schema.keyCount && value->empty() && !field.type.isText())
                 return spoil("key field \"" + field.name + "\" has no value");
             field.type.bind(use.get(), int(i) + 1, *value);

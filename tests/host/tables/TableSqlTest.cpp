@@ -25,10 +25,9 @@ class TableSqlText : public ::testing::TestWithParam<Layout> {
 protected:
     TableSchema schema() const
     {
-        std::string why;
-        auto schema = TableSchema::fromDefinition(GetParam().fields, GetParam().key, &why);
-        EXPECT_TRUE(schema) << why;
-        return schema.value_or(TableSchema());
+        auto schema = TableSchema::fromDefinition(GetParam().fields, GetParam().key);
+        EXPECT_TRUE(schema) << schema.reason();
+        return schema ? *schema : TableSchema();
     }
 };
 
@@ -76,16 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TableSql, NamesAreQuotedAndRecordsFoundByKeyOrRowid)
 {
-    std::string why;
-    const auto keyed = TableSchema::fromDefinition({{"Form", "A64"}, {"Obj\"ect", "A32"}}, {"Form"}, &why);
-    ASSERT_TRUE(keyed) << why;
+    const auto keyed = TableSchema::fromDefinition({{"Form", "A64"}, {"Obj\"ect", "A32"}}, {"Form"});
+    ASSERT_TRUE(keyed) << keyed.reason();
     EXPECT_NE(tableSql(TableSql::Insert, *keyed).find("\"Obj\"\"ect\""), std::string::npos);
     EXPECT_NE(tableSql(TableSql::Fetch, *keyed).find("(\"Form\") = (?1)"), std::string::npos)
         << tableSql(TableSql::Fetch, *keyed);
     EXPECT_NE(tableSql(TableSql::Update, *keyed).find("= (?3)"), std::string::npos)
         << tableSql(TableSql::Update, *keyed);
-    const auto plain = TableSchema::fromDefinition({{"Name", "A20"}}, {}, &why);
-    ASSERT_TRUE(plain) << why;
+    const auto plain = TableSchema::fromDefinition({{"Name", "A20"}}, {});
+    ASSERT_TRUE(plain) << plain.reason();
     EXPECT_NE(tableSql(TableSql::Fetch, *plain).find("rowid = ?1"), std::string::npos)
         << tableSql(TableSql::Fetch, *plain);
     EXPECT_NE(tableSql(TableSql::First, *plain).find("ORDER BY rowid"), std::string::npos)
