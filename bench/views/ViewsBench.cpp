@@ -79,14 +79,14 @@ Options parse(int argc, char **argv)
 
 // SYS$CODE as the source catalogue writes it: a record per method of every
 // object of every form, forms of about 40 objects and 50 methods.
-bool writeCatalogue(const std::string &file, long records)
+host::Result<> writeCatalogue(const std::string &file, long records)
 {
     host::tables::TableWriter writer;
-    if (!writer.begin(file,
-                      {{"TableName", "A64"}, {"Object", "A128"}, {"MethodName", "A128"},
-                       {"Source", "M64"}},
-                      {"TableName", "Object", "MethodName"}))
-        return false;
+    if (auto begun = writer.begin(
+            file, {{"TableName", "A64"}, {"Object", "A128"}, {"MethodName", "A128"}, {"Source", "M64"}},
+            {"TableName", "Object", "MethodName"});
+        !begun)
+        return begun;
     static const char *const events[] = {"open", "arrive", "setFocus", "newValue", "pushButton",
                                          "depart", "close", "menuAction", "canDepart", "action"};
     corvane::samplegen::Random random(20);
@@ -100,8 +100,8 @@ bool writeCatalogue(const std::string &file, long records)
                                  std::to_string(record % 10);
         const std::string source =
             corvane::samplegen::methodText(random, method, std::size_t(random.between(80, 900)));
-        if (!writer.addRow({name, path, method, source}))
-            return false;
+        if (auto added = writer.addRow({name, path, method, source}); !added)
+            return added;
     }
     return writer.commit();
 }
@@ -184,8 +184,8 @@ int main(int argc, char **argv)
     const std::string table = dir + "/SYS$CODE.DB";
     if (!fs::exists(table)) {
         const auto began = Clock::now();
-        if (!writeCatalogue(table, options.records)) {
-            std::fprintf(stderr, "views_bench: %s\n", host::lastError().c_str());
+        if (const host::Result<> written = writeCatalogue(table, options.records); !written) {
+            std::fprintf(stderr, "views_bench: %s\n", written.reason().c_str());
             return 1;
         }
         std::printf("wrote %ld records in %.1f s\n", options.records,

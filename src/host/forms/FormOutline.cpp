@@ -78,9 +78,11 @@ std::vector<AliasForms> aliasForms()
         AliasForms forms{alias, directory, {}, {}};
         const std::string listed = directory + "/";
         for (const char *spec : {"*.FSL", "*.FDL"}) {
-            std::vector<std::string> files;
-            if (tables::listDirectoryFiles(listed, spec, files, forms.problem))
-                forms.files.insert(forms.files.end(), files.begin(), files.end());
+            auto files = tables::listDirectoryFiles(listed, spec);
+            if (files)
+                forms.files.insert(forms.files.end(), files->begin(), files->end());
+            else
+                forms.problem = files.reason();
         }
         std::sort(forms.files.begin(), forms.files.end(),
                   [](const std::string &a, const std::string &b) { return upper(a) < upper(b); });

@@ -204,14 +204,13 @@ std::vector<Item> SourceSearch::Run::items()
 {
     std::vector<Item> result;
     for (const auto &[name, directory] : aliases) {
-        std::vector<std::string> files;
-        std::string problem;
-        if (!tables::listDirectoryFiles(directory, "*.FSL", files, problem)) {
-            result.push_back({":" + name + ":", std::string(), problem});
+        auto files = tables::listDirectoryFiles(directory, "*.FSL");
+        if (!files) {
+            result.push_back({":" + name + ":", std::string(), files.reason()});
             continue;
         }
-        std::sort(files.begin(), files.end());
-        for (const std::string &file : files)
+        std::sort(files->begin(), files->end());
+        for (const std::string &file : *files)
             result.push_back({":" + name + ":" + file, directory + file, std::string()});
     }
     return result;

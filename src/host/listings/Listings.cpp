@@ -8,6 +8,8 @@
 #include "forms/UIClasses.h"
 #include "tables/TableWriter.h"
 
+#include "core/Answer.h"
+
 namespace host {
 
 using listings::RtlClass;
@@ -20,8 +22,8 @@ bool enumRTLClassNames(std::string_view table)
     Rows rows;
     for (const RtlClass &rtlClass : listings::rtlClasses())
         rows.push_back({rtlClass.name, kindName(rtlClass.kind), std::to_string(rtlClass.elements)});
-    return tables::writeTable(table, {{"ClassName", "A32"}, {"Kind", "A16"}, {"Elements", "I"}}, {},
-                              rows);
+    return answer(tables::writeTable(
+        table, {{"ClassName", "A32"}, {"Kind", "A16"}, {"Elements", "I"}}, {}, rows));
 }
 
 bool enumRTLMethods(std::string_view table)
@@ -30,13 +32,13 @@ bool enumRTLMethods(std::string_view table)
     for (const RtlMethod &method : listings::rtlMethods())
         rows.push_back({method.className, method.methodName, kindName(method.kind),
                         method.arguments, method.result});
-    return tables::writeTable(table,
-                              {{"ClassName", "A32"},
-                               {"MethodName", "A64"},
-                               {"Kind", "A16"},
-                               {"Arguments", "A255"},
-                               {"Result", "A64"}},
-                              {}, rows);
+    return answer(tables::writeTable(table,
+                                     {{"ClassName", "A32"},
+                                      {"MethodName", "A64"},
+                                      {"Kind", "A16"},
+                                      {"Arguments", "A255"},
+                                      {"Result", "A64"}},
+                                     {}, rows));
 }
 
 bool enumRTLConstants(std::string_view table)
@@ -44,8 +46,8 @@ bool enumRTLConstants(std::string_view table)
     Rows rows;
     for (const RtlConstant &constant : listings::rtlConstants())
         rows.push_back({constant.typeName, constant.name, std::to_string(constant.value)});
-    return tables::writeTable(
-        table, {{"TypeName", "A32"}, {"ConstantName", "A64"}, {"Value", "I"}}, {}, rows);
+    return answer(tables::writeTable(
+        table, {{"TypeName", "A32"}, {"ConstantName", "A64"}, {"Value", "I"}}, {}, rows));
 }
 
 namespace {
@@ -78,13 +80,13 @@ bool enumUIClasses(std::string_view table)
         for (std::string_view child : uiClass.childClasses)
             rows.push_back({name, std::string(child), "Contains", "", ""});
     }
-    return tables::writeTable(table,
-                              {{"ClassName", "A32"},
-                               {"Element", "A32"},
-                               {"Kind", "A16"},
-                               {"Type", "A128"},
-                               {"Meaning", "M64"}},
-                              {}, rows);
+    return answer(tables::writeTable(table,
+                                     {{"ClassName", "A32"},
+                                      {"Element", "A32"},
+                                      {"Kind", "A16"},
+                                      {"Type", "A128"},
+                                      {"Meaning", "M64"}},
+                                     {}, rows));
 }
 
 bool enumFonts(std::string_view table)
@@ -95,8 +97,8 @@ bool enumFonts(std::string_view table)
     Rows rows;
     for (listings::SystemFont &font : fonts)
         rows.push_back({std::move(font.family), std::move(font.style), std::move(font.file)});
-    return tables::writeTable(table, {{"Family", "A255"}, {"Style", "A128"}, {"File", "M64"}},
-                              {"Family", "Style"}, rows);
+    return answer(tables::writeTable(table, {{"Family", "A255"}, {"Style", "A128"}, {"File", "M64"}},
+                                     {"Family", "Style"}, rows));
 }
 
 } // namespace host

@@ -117,9 +117,10 @@ bool Form::enumSource(std::string_view table, bool withObjects)
     reportProgress("Listing the methods of ", m_instance->fileName);
     const FormDocument &document = m_instance->document;
     tables::TableWriter writer;
-    if (!writer.begin(table, {{"Object", "A128"}, {"MethodName", "A128"}, {"Source", "M64"}},
-                      {"Object", "MethodName"}))
-        return failed(*m_instance, FormStep::List, lastError());
+    Result<> written = writer.begin(
+        table, {{"Object", "A128"}, {"MethodName", "A128"}, {"Source", "M64"}}, {"Object", "MethodName"});
+    if (!written)
+        return failed(*m_instance, FormStep::List, written.reason());
     std::vector<std::string> row(3);
     auto listMethods = [&](int id, std::string_view path) {
         const std::vector<Method> &methods = document.object(id).methods;
@@ -129,14 +130,15 @@ bool Form::enumSource(std::string_view table, bool withObjects)
         for (const Method &method : methods) {
             row[1] = method.name;
             row[2] = method.source;
-            if (!writer.addRow(row))
+            if (written = writer.addRow(row); !written)
                 return false;
         }
         return true;
     };
-    if (!(withObjects ? document.walkPaths(listMethods) : listMethods(0, document.root().name)) ||
-        !writer.commit())
-        return failed(*m_instance, FormStep::List, lastError());
+    if (withObjects ? document.walkPaths(listMethods) : listMethods(0, document.root().name))
+        written = writer.commit();
+    if (!written)
+        return failed(*m_instance, FormStep::List, written.reason());
     return true;
 }
 
@@ -147,16 +149,20 @@ bool Form::enumUIObjectNames(std::string_view table)
     reportProgress("Listing the objects of ", m_instance->fileName);
     const FormDocument &document = m_instance->document;
     tables::TableWriter writer;
-    if (!writer.begin(table, {{"ObjectName", "A128"}, {"ObjectClass", "A32"}}, {"ObjectName"}))
-        return failed(*m_instance, FormStep::List, lastError());
+    Result<> written = writer.begin(table, {{"ObjectName", "A128"}, {"ObjectClass", "A32"}}, {"ObjectName"});
+    if (!written)
+        return failed(*m_instance, FormStep::List, written.reason());
     std::vector<std::string> row(2);
     const bool listed = document.walkPaths([&](int id, std::string_view path) {
         row[0].assign(path);
         row[1] = document.object(id).objectClass;
-        return writer.addRow(row);
+        written = writer.addRow(row);
+        return written.ok();
     });
-    if (!listed || !writer.commit())
-        return failed(*m_instance, FormStep::List, lastError());
+    if (listed)
+        written = writer.commit();
+    if (!written)
+        return failed(*m_instance, FormStep::List, written.reason());
     return true;
 }
 

@@ -6,8 +6,8 @@
 #include "tables/ListedFormFiles.h"
 #include "tables/TableWriter.h"
 
+#include "core/Answer.h"
 #include "core/Progress.h"
-#include "core/Result.h"
 
 #include "host/HostError.h"
 #include "host/Strings.h"
@@ -53,11 +53,11 @@ Result<std::string> databaseDirectory(std::string_view database)
 }
 
 // A listing that cannot read its directory still leaves its table, empty.
-bool leaveEmpty(tables::TableWriter &writer, const std::string &reason)
+Result<> leaveEmpty(tables::TableWriter &writer, const std::string &reason)
 {
-    if (writer.commit())
-        setLastError(reason);
-    return false;
+    if (auto committed = writer.commit(); !committed)
+        return committed;
+    return Failure(reason);
 }
 
 } // namespace
@@ -74,33 +74,32 @@ std::string getAliasPath(std::string_view alias)
 bool enumAliasNames(std::string_view table)
 {
     tables::TableWriter writer;
-    if (!writer.begin(table, aliasFields(), {"DBName"}))
-        return false;
+    if (auto begun = writer.begin(table, aliasFields(), {"DBName"}); !begun)
+        return answer(begun);
     for (const auto &[name, directory] : AliasConfig::instance().aliases())
-        if (!writer.addRow({name, directory == "/" ? directory : directory + "/"}))
-            return false;
-    return writer.commit();
+        if (auto added = writer.addRow({name, directory == "/" ? directory : directory + "/"}); !added)
+            return answer(added);
+    return answer(writer.commit());
 }
 
 bool enumDataBaseTables(std::string_view table, std::string_view database, std::string_view fileSpec)
 {
     reportProgress("Listing the files of ", database);
     tables::TableWriter writer;
-    if (!writer.begin(table, databaseTableFields(), {"DBName", "TableName"}))
-        return false;
+    if (auto begun = writer.begin(table, databaseTableFields(), {"DBName", "TableName"}); !begun)
+        return answer(begun);
     auto directory = databaseDirectory(database);
     if (!directory)
-        return leaveEmpty(writer, directory.reason());
-    std::vector<std::string> names;
-    std::string error;
-    if (!tables::listDirectoryFiles(*directory, fileSpec, names, error))
-        return leaveEmpty(writer, error);
-    for (const std::string &name : names)
-        if (!writer.addRow({std::string(database), name}))
-            return false;
-    if (!writer.commit())
-        return false;
-    tables::ListedFormFiles::instance().remember(*directory, std::move(names));
+        return answer(leaveEmpty(writer, directory.reason()));
+    auto names = tables::listDirectoryFiles(*directory, fileSpec);
+    if (!names)
+        return answer(leaveEmpty(writer, names.reason()));
+    for (const std::string &name : *names)
+        if (auto added = writer.addRow({std::string(database), name}); !added)
+            return answer(added);
+    if (auto committed = writer.commit(); !committed)
+        return answer(committed);
+    tables::ListedFormFiles::instance().remember(*directory, std::move(names).value());
     return true;
 }
 

@@ -28,15 +28,13 @@ bool isRegularFile(const dirent &entry, const std::string &path)
 
 } // namespace
 
-bool listDirectoryFiles(const std::string &directory, std::string_view fileSpec,
-                        std::vector<std::string> &names, std::string &error)
+Result<std::vector<std::string>> listDirectoryFiles(const std::string &directory,
+                                                    std::string_view fileSpec)
 {
-    names.clear();
     std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(directory.c_str()), ::closedir);
-    if (!dir) {
-        error = directory + ": cannot read the directory: " + std::strerror(errno);
-        return false;
-    }
+    if (!dir)
+        return Failure(directory + ": cannot read the directory: " + std::strerror(errno));
+    std::vector<std::string> names;
     errno = 0;
     while (const dirent *entry = ::readdir(dir.get())) {
         std::string name = entry->d_name;
@@ -47,12 +45,9 @@ bool listDirectoryFiles(const std::string &directory, std::string_view fileSpec,
             names.push_back(std::move(name));
         errno = 0;
     }
-    if (errno != 0) {
-        error = directory + ": cannot read the directory: " + std::strerror(errno);
-        names.clear();
-        return false;
-    }
-    return true;
+    if (errno != 0)
+        return Failure(directory + ": cannot read the directory: " + std::strerror(errno));
+    return names;
 }
 
 } // namespace host::tables

@@ -51,12 +51,10 @@ std::vector<std::string> ListedFormFiles::after(std::string_view path, std::size
     if (listing == m_listings.end()) {
         // Listed as a listing of files of this kind would list them; a
         // directory that cannot be read is remembered without files.
-        std::vector<std::string> names;
-        std::string reason;
         std::string fileSpec = "*";
         fileSpec.append(name.substr(name.size() - 4));
-        if (!listDirectoryFiles(std::string(directory), fileSpec, names, reason))
-            names.clear();
+        auto listed = listDirectoryFiles(std::string(directory), fileSpec);
+        std::vector<std::string> names = listed ? std::move(listed).value() : std::vector<std::string>();
         listing = m_listings.emplace(std::string(directory), formFilesOnly(std::move(names))).first;
     }
     const std::vector<std::string> &names = listing->second;

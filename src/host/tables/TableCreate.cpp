@@ -39,16 +39,16 @@ bool TableCreate::endCreate()
     // leaves one), so it is taken over; anything else is kept.
     if (auto existing = tables::findFileIgnoringCase(*path)) {
         struct stat info {};
-        if (::stat(existing->c_str(), &info) != 0 || info.st_size > 0) {
-            setLastError(*existing + ": the table already exists");
-            return false;
-        }
+        if (::stat(existing->c_str(), &info) != 0 || info.st_size > 0)
+            return answer(Failure(*existing + ": the table already exists"));
     }
     tables::TableWriter writer;
-    if (writer.begin(m_table, m_fields, m_key) && writer.commit())
-        return true;
-    noteFailure(lastError());
-    return false;
+    Result<> created = writer.begin(m_table, m_fields, m_key);
+    if (created)
+        created = writer.commit();
+    if (!created)
+        noteFailure(created.reason());
+    return answer(created);
 }
 
 TableCreate create(std::string table)

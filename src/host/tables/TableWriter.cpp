@@ -4,10 +4,7 @@
 #include "tables/TableFile.h"
 #include "tables/TableFileCache.h"
 
-#include "core/Answer.h"
 #include "core/Progress.h"
-
-#include "host/HostError.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,34 +21,30 @@ TableWriter::~TableWriter()
     abandon();
 }
 
-bool TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fields,
-                        const std::vector<std::string> &key)
+Result<> TableWriter::begin(std::string_view table, const std::vector<FieldDef> &fields,
+                            const std::vector<std::string> &key)
 {
     abandon();
     auto path = tableFilePath(table);
     if (!path)
-        return answer(path);
+        return std::move(path).failure();
     auto hold = WriteLocks::instance().holdForCall(*path);
     if (!hold)
-        return answer(hold);
+        return std::move(hold).failure();
     m_hold = std::move(*hold);
     auto schema = TableSchema::fromDefinition(fields, key);
-    if (!schema) {
-        setLastError(*path + ": " + schema.reason());
-        return false;
-    }
+    if (!schema)
+        return Failure(*path + ": " + schema.reason());
     m_spoiled = false;
     struct stat info {};
     if (!findFile(*path, info))
         return beginNew(*schema);
-    if (TableFileCache::instance().isInUse(m_path, &info)) {
-        setLastError(m_path + ": the table is in use");
-        return false;
-    }
-    const Outcome rewritten = beginOver(*schema, info);
-    if (rewritten != Outcome::Unusable)
-        return rewritten == Outcome::Begun;
-    return replaceUnusable(*schema);
+    if (TableFileCache::instance().isInUse(m_path, &info))
+        return Failure(m_path + ": the table is in use");
+    Rewrite rewrite = beginOver(*schema, info);
+    if (!rewrite.unusable)
+        return std::move(rewrite.begun);
+    return replaceUnusable(*schema, rewrite.begun.reason());
 }
 
 // The file's status is read once and handed on: a listing is written anew
@@ -70,33 +63,30 @@ bool TableWriter::findFile(const std::string &path, struct stat &info)
 // A scratch table is replaced whatever is in its place: damaged, another
 // program's file, or what a killed run left. Any other table is left as it
 // is.
-bool TableWriter::replaceUnusable(TableSchema &schema)
+Result<> TableWriter::replaceUnusable(TableSchema &schema, const std::string &reason)
 {
     if (!isScratchTable(m_path))
-        return false;
-    const std::string reason = lastError();
+        return Failure(reason);
     (void)TableFileCache::instance().release(m_path);
-    if (::unlink(m_path.c_str()) != 0 && errno != ENOENT) {
-        setLastError(reason + "; it cannot be replaced: " + std::strerror(errno));
-        return false;
-    }
+    if (::unlink(m_path.c_str()) != 0 && errno != ENOENT)
+        return Failure(reason + "; it cannot be replaced: " + std::strerror(errno));
     removeSideFiles(m_path);
     return beginNew(schema);
 }
 
-TableWriter::Outcome TableWriter::beginOver(TableSchema &schema, const struct stat &info)
+TableWriter::Rewrite TableWriter::beginOver(TableSchema &schema, const struct stat &info)
 {
     try {
         // Checked inside the write transaction below, not before it.
         TableFileCache &cache = TableFileCache::instance();
         auto opened = cache.open(m_path, TableFileCache::Refresh::InWrite, &info);
-        if (!answer(opened))
-            return cache.lastOpenFoundNoTable() ? Outcome::Unusable : Outcome::Refused;
+        if (!opened)
+            return {std::move(opened).failure(), cache.lastOpenFoundNoTable()};
         m_file = std::move(opened).value();
         if (m_file->isReadOnly()) {
-            setLastError(m_file->readOnlyReason());
+            Failure readOnly(m_file->readOnlyReason());
             m_file.reset();
-            return Outcome::Refused;
+            return {std::move(readOnly)};
         }
         // A listing written again over its own last output keeps the
         // layout: only the records go, and the prepared statements stay.
@@ -105,52 +95,45 @@ TableWriter::Outcome TableWriter::beginOver(TableSchema &schema, const struct st
             m_file->emptyForRewrite(std::move(stored));
         else
             m_file->layOut(std::move(schema), true);
-        return Outcome::Begun;
+        return {};
     } catch (const SqlError &error) {
-        setLastError(reasonAt(m_path, error.what()));
         abandon();
         const int primary = error.code() & 0xff;
-        return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Outcome::Unusable
-                                                                     : Outcome::Refused;
+        return {Failure(reasonAt(m_path, error.what())),
+                primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB};
     }
 }
 
-bool TableWriter::beginNew(TableSchema &schema)
+Result<> TableWriter::beginNew(TableSchema &schema)
 {
     try {
         auto created = TableFileCache::instance().create(m_path);
         if (!created)
-            return answer(created);
+            return std::move(created).failure();
         m_file = std::move(created).value();
         m_created = true;
         m_file->beginRewrite();
         m_file->markAsHostTable();
         m_file->layOut(std::move(schema), false);
-        return true;
+        return {};
     } catch (const SqlError &error) {
-        setLastError(reasonAt(m_path, error.what()));
         abandon();
-        return false;
+        return Failure(reasonAt(m_path, error.what()));
     }
 }
 
-bool TableWriter::addRow(const std::vector<std::string> &values)
+Result<> TableWriter::addRow(const std::vector<std::string> &values)
 {
-    if (!m_file) {
-        setLastError("the table writer has not begun");
-        return false;
-    }
-    if (m_spoiled) {
-        setLastError(m_spoiledReason);
-        return false;
-    }
+    if (!m_file)
+        return Failure("the table writer has not begun");
+    if (m_spoiled)
+        return Failure(m_spoiledReason);
     reportProgressStep("Writing ", m_path);
     const TableSchema &schema = m_file->schema();
-    auto spoil = [&](std::string reason) {
+    auto spoil = [&](const std::string &reason) {
         m_spoiled = true;
         m_spoiledReason = reasonAt(m_path, reason);
-        setLastError(m_spoiledReason);
-        return false;
+        return Failure(m_spoiledReason);
     };
     if (values.size() != schema.fields.size())
         return spoil("a row of " + std::to_string(values.size()) + " values for " +
@@ -171,34 +154,30 @@ bool TableWriter::addRow(const std::vector<std::string> &values)
             field.type.bind(use.get(), int(i) + 1, *value);
         }
         use.run();
-        return true;
+        return {};
     } catch (const SqlError &error) {
         return spoil(error.what());
     }
 }
 
-bool TableWriter::commit()
+Result<> TableWriter::commit()
 {
-    if (!m_file) {
-        setLastError("the table writer has not begun");
-        return false;
-    }
+    if (!m_file)
+        return Failure("the table writer has not begun");
     if (m_spoiled) {
-        setLastError(m_spoiledReason);
         abandon();
-        return false;
+        return Failure(m_spoiledReason);
     }
     try {
         m_file->commitRewrite();
     } catch (const SqlError &error) {
-        setLastError(reasonAt(m_path, error.what()));
         abandon();
-        return false;
+        return Failure(reasonAt(m_path, error.what()));
     }
     m_file.reset();
     m_created = false;
     m_hold = WriteLocks::Hold();
-    return true;
+    return {};
 }
 
 void TableWriter::abandon()
@@ -216,16 +195,16 @@ void TableWriter::abandon()
     }
 }
 
-bool writeTable(std::string_view table, const std::vector<FieldDef> &fields,
-                const std::vector<std::string> &key,
-                const std::vector<std::vector<std::string>> &rows)
+Result<> writeTable(std::string_view table, const std::vector<FieldDef> &fields,
+                    const std::vector<std::string> &key,
+                    const std::vector<std::vector<std::string>> &rows)
 {
     TableWriter writer;
-    if (!writer.begin(table, fields, key))
-        return false;
+    if (auto begun = writer.begin(table, fields, key); !begun)
+        return begun;
     for (const auto &row : rows)
-        if (!writer.addRow(row))
-            return false;
+        if (auto added = writer.addRow(row); !added)
+            return added;
     return writer.commit();
 }
 

@@ -3,6 +3,8 @@
 #include "tables/TableSchema.h"
 #include "tables/WriteLocks.h"
 
+#include "core/Result.h"
+
 #include "host/Tables.h"
 
 #include <sys/stat.h>
@@ -24,9 +26,11 @@ class TableFile;
 // half a table. A row whose key an earlier row has replaces that row.
 //
 //   TableWriter writer;
-//   if (!writer.begin(":PROJECT:WRK$CODE", {{"Object", "A128"}, {"Source", "M64"}}, {"Object"}))
-//       return false;                      // reason in lastError()
-//   for (...) if (!writer.addRow({path, text})) return false;
+//   if (auto begun = writer.begin(":PROJECT:WRK$CODE", fields, {"Object"}); !begun)
+//       return begun;                      // the reason
+//   for (...)
+//       if (auto added = writer.addRow({path, text}); !added)
+//           return added;
 //   return writer.commit();
 class TableWriter {
 public:
@@ -36,28 +40,31 @@ public:
     TableWriter &operator=(const TableWriter &) = delete;
 
     // The table in alias notation, by name or path (".DB" is added); key
-    // names the leading fields. False, with the reason in lastError(), for
-    // an invalid layout, a file that is not a host table (left untouched;
-    // a scratch table's file is replaced instead, see isScratchTable), a
-    // table a cursor has open, or a file that cannot be written.
-    bool begin(std::string_view table, const std::vector<FieldDef> &fields,
-               const std::vector<std::string> &key = {});
-    // One record, values in field order ("" for blank). False, with the
-    // reason, when a value does not fit its field; the writer is then
-    // spoiled and commit() answers false.
-    bool addRow(const std::vector<std::string> &values);
-    bool commit();
+    // names the leading fields. The reason for an invalid layout, a file
+    // that is not a host table (left untouched; a scratch table's file is
+    // replaced instead, see isScratchTable), a table a cursor has open, or
+    // a file that cannot be written.
+    Result<> begin(std::string_view table, const std::vector<FieldDef> &fields,
+                   const std::vector<std::string> &key = {});
+    // One record, values in field order ("" for blank). The reason when a
+    // value does not fit its field; the writer is then spoiled and commit()
+    // fails with the same reason.
+    Result<> addRow(const std::vector<std::string> &values);
+    Result<> commit();
 
 private:
-    // Begun: the transaction is open and the table laid out. Unusable: the
-    // file is not a host table, or is damaged. Refused: any other failure.
-    enum class Outcome { Begun, Unusable, Refused };
-    Outcome beginOver(TableSchema &schema, const struct stat &info);
-    bool beginNew(TableSchema &schema);
+    // Begun when the transaction is open and the table laid out, else the
+    // reason; unusable when the file is not a host table, or is damaged.
+    struct Rewrite {
+        Result<> begun;
+        bool unusable = false;
+    };
+    Rewrite beginOver(TableSchema &schema, const struct stat &info);
+    Result<> beginNew(TableSchema &schema);
     // Sets m_path to the table's file (in any letter case); true when it
     // holds anything, with its status in `info`.
     bool findFile(const std::string &path, struct stat &info);
-    bool replaceUnusable(TableSchema &schema);
+    Result<> replaceUnusable(TableSchema &schema, const std::string &reason);
     void abandon();
 
     WriteLocks::Hold m_hold; // from begin until commit or abandon
@@ -70,8 +77,8 @@ private:
 };
 
 // begin, every row, commit.
-bool writeTable(std::string_view table, const std::vector<FieldDef> &fields,
-                const std::vector<std::string> &key,
-                const std::vector<std::vector<std::string>> &rows);
+Result<> writeTable(std::string_view table, const std::vector<FieldDef> &fields,
+                    const std::vector<std::string> &key,
+                    const std::vector<std::vector<std::string>> &rows);
 
 } // namespace host::tables

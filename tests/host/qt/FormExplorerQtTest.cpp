@@ -187,13 +187,14 @@ TEST_F(FormExplorerQt, OpensFromARecordOfASourceReview)
 {
     tables::TableWriter writer;
     const std::string table = m_dir.file("project/SYS$CODE.DB");
-    ASSERT_TRUE(writer.begin(table, {{"TableName", "A64"}, {"Object", "A128"},
-                                     {"MethodName", "A128"}, {"Source", "M64"}},
-                             {"TableName", "Object", "MethodName"}))
-        << lastError();
+    const Result<> begun = writer.begin(
+        table, {{"TableName", "A64"}, {"Object", "A128"}, {"MethodName", "A128"}, {"Source", "M64"}},
+        {"TableName", "Object", "MethodName"});
+    ASSERT_TRUE(begun) << begun.reason();
     ASSERT_TRUE(writer.addRow({":APP:ORDERS.FSL", "#Form1", "open", "method open()"}));
     ASSERT_TRUE(writer.addRow({":APP:ORDERS.FSL", "#Page1.boxOrder.btnOk", "pushButton", "m"}));
-    ASSERT_TRUE(writer.commit()) << lastError();
+    const Result<> committed = writer.commit();
+    ASSERT_TRUE(committed) << committed.reason();
     const int id = m_frontEnd->desktop().openTableView(table, ":PROJECT:SYS$CODE");
     ASSERT_GT(id, 0) << lastError();
     TableViewDialog *view = m_frontEnd->desktop().tableView(id);

@@ -52,11 +52,10 @@ protected:
     void SetUp() override
     {
         tables::TableWriter writer;
-        ASSERT_TRUE(writer.begin(m_dir.file("CODE.DB"),
-                                 {{"Form", "A20"}, {"Object", "A20"}, {"Name", "A30"},
-                                  {"Source", "M20"}},
-                                 {"Form", "Object"}))
-            << lastError();
+        const Result<> begun = writer.begin(
+            m_dir.file("CODE.DB"), {{"Form", "A20"}, {"Object", "A20"}, {"Name", "A30"}, {"Source", "M20"}},
+            {"Form", "Object"});
+        ASSERT_TRUE(begun) << begun.reason();
         const std::vector<std::vector<std::string>> rows{
             {"ORDERS", "btnGo", "pushButton", methodSource},
             {"ORDERS", "fldQty", "a \"quoted\" name", "line one\nline two"},
@@ -64,9 +63,12 @@ protected:
             {"PARTS", "btnStop", "tab\there", "x,y"},
             {"STOCK", "fldName", "arrive", ""},
         };
-        for (const auto &row : rows)
-            ASSERT_TRUE(writer.addRow(row)) << lastError();
-        ASSERT_TRUE(writer.commit()) << lastError();
+        for (const auto &row : rows) {
+            const Result<> added = writer.addRow(row);
+            ASSERT_TRUE(added) << added.reason();
+        }
+        const Result<> committed = writer.commit();
+        ASSERT_TRUE(committed) << committed.reason();
 
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));

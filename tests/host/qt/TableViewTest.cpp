@@ -45,14 +45,16 @@ protected:
     {
         s_dir = std::make_unique<corvane::testing::TempDir>("qtview");
         tables::TableWriter writer;
-        ASSERT_TRUE(writer.begin(s_dir->file("BIG.DB"), {{"No", "I"}, {"Name", "A20"}, {"Note", "M10"}},
-                                 {"No"}))
-            << lastError();
-        for (long recNo = 1; recNo <= largeTable; ++recNo)
-            ASSERT_TRUE(writer.addRow({std::to_string(recNo), recordName(recNo),
-                                       recNo == largeTable ? "last\nof all" : ""}))
-                << lastError();
-        ASSERT_TRUE(writer.commit()) << lastError();
+        const Result<> begun =
+            writer.begin(s_dir->file("BIG.DB"), {{"No", "I"}, {"Name", "A20"}, {"Note", "M10"}}, {"No"});
+        ASSERT_TRUE(begun) << begun.reason();
+        for (long recNo = 1; recNo <= largeTable; ++recNo) {
+            const Result<> added = writer.addRow(
+                {std::to_string(recNo), recordName(recNo), recNo == largeTable ? "last\nof all" : ""});
+            ASSERT_TRUE(added) << added.reason();
+        }
+        const Result<> committed = writer.commit();
+        ASSERT_TRUE(committed) << committed.reason();
     }
 
     static void TearDownTestSuite() { s_dir.reset(); }

@@ -145,10 +145,10 @@ int fill(const std::string &dir)
             expect(seen == committed, "every record whole");
         }
     }
-    expect(!host::tables::writeTable(":FULL:LIST", {{"Text", "A255"}}, {},
-                                     std::vector<std::vector<std::string>>(200, {text})),
-           "a listing on a full disk fails");
-    std::printf("list: %s\n", host::lastError().c_str());
+    const host::Result<> listed = host::tables::writeTable(
+        ":FULL:LIST", {{"Text", "A255"}}, {}, std::vector<std::vector<std::string>>(200, {text}));
+    expect(!listed, "a listing on a full disk fails");
+    std::printf("list: %s\n", listed ? "" : listed.reason().c_str());
     expect(!host::isFile(":FULL:LIST.DB"), "the failed listing leaves no table");
     expect(!host::copy(":FULL:T", ":FULL:COPY"), "a copy on a full disk fails");
     std::printf("copy: %s\n", host::lastError().c_str());

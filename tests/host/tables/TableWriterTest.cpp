@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using host::Result;
 using host::tables::TableWriter;
 using host::tables::writeTable;
 using tabletest::TableTest;
@@ -18,9 +19,9 @@ class Writer : public TableTest {};
 
 TEST_F(Writer, CreatesTheTableWithItsRowsInKeyOrder)
 {
-    ASSERT_TRUE(writeTable(":WORK:WRK$CODE", kFields, {"Object"},
-                           {{"b", "text b"}, {"a", "text a"}, {"b", "b again"}}))
-        << host::lastError();
+    const Result<> written =
+        writeTable(":WORK:WRK$CODE", kFields, {"Object"}, {{"b", "text b"}, {"a", "text a"}, {"b", "b again"}});
+    ASSERT_TRUE(written) << written.reason();
     EXPECT_EQ(column(":WORK:WRK$CODE", "Object"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(column(":WORK:WRK$CODE", "Source"), (std::vector<std::string>{"text a", "b again"}));
 }
@@ -28,7 +29,8 @@ TEST_F(Writer, CreatesTheTableWithItsRowsInKeyOrder)
 TEST_F(Writer, WritesAnExistingTableAnewWithANewLayout)
 {
     makeTable(":WORK:LIST", {{"Old", "I"}}, {}, {{"1"}, {"2"}});
-    ASSERT_TRUE(writeTable(":WORK:LIST", kFields, {}, {{"x", "y"}})) << host::lastError();
+    const Result<> written = writeTable(":WORK:LIST", kFields, {}, {{"x", "y"}});
+    ASSERT_TRUE(written) << written.reason();
     host::TCursor cursor;
     ASSERT_TRUE(cursor.open(":WORK:LIST"));
     EXPECT_EQ(cursor.fieldNames(), (std::vector<std::string>{"Object", "Source"}));
@@ -41,8 +43,9 @@ TEST_F(Writer, FailedRowLeavesTheOldTableWhole)
     TableWriter writer;
     ASSERT_TRUE(writer.begin(":WORK:LIST", kFields));
     ASSERT_TRUE(writer.addRow({"fits", "x"}));
-    EXPECT_FALSE(writer.addRow({std::string(33, 'o'), "x"}));
-    EXPECT_NE(host::lastError().find("33 characters"), std::string::npos) << host::lastError();
+    const Result<> added = writer.addRow({std::string(33, 'o'), "x"});
+    ASSERT_FALSE(added);
+    EXPECT_NE(added.reason().find("33 characters"), std::string::npos) << added.reason();
     EXPECT_FALSE(writer.commit());
     EXPECT_EQ(column(":WORK:LIST", "Object"), (std::vector<std::string>{"kept"}));
 }
@@ -60,7 +63,8 @@ TEST_F(Writer, AbandonedWriterOfANewTableLeavesNoFile)
 
 TEST_F(Writer, WritesItsOwnLayoutAgainOverOneAnotherProgramPutThere)
 {
-    ASSERT_TRUE(writeTable(":WORK:LIST", kFields, {}, {{"first", "run"}})) << host::lastError();
+    const Result<> first = writeTable(":WORK:LIST", kFields, {}, {{"first", "run"}});
+    ASSERT_TRUE(first) << first.reason();
     int status = 0;
     std::string out = tabletest::run(
         "sqlite3 " + tabletest::shellQuoted(path("LIST.DB")) +
@@ -71,7 +75,8 @@ TEST_F(Writer, WritesItsOwnLayoutAgainOverOneAnotherProgramPutThere)
         &status);
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(column(":WORK:LIST", "Other"), (std::vector<std::string>{"theirs"}));
-    ASSERT_TRUE(writeTable(":WORK:LIST", kFields, {}, {{"second", "run"}})) << host::lastError();
+    const Result<> second = writeTable(":WORK:LIST", kFields, {}, {{"second", "run"}});
+    ASSERT_TRUE(second) << second.reason();
     host::TCursor cursor;
     ASSERT_TRUE(cursor.open(":WORK:LIST")) << host::lastError();
     EXPECT_EQ(cursor.fieldNames(), (std::vector<std::string>{"Object", "Source"}));
@@ -89,13 +94,13 @@ TEST_F(Writer, ReplacesOnlyAWorkTablesFileThatIsNotAHostTable)
         writeFile(file, junk);
         writeFile(file + "-journal", junk);
         const bool scratch = name[0] == 'W' || name[0] == 'w';
-        EXPECT_EQ(writeTable(std::string(":WORK:") + name, kFields, {}, {{"a", "b"}}), scratch)
-            << host::lastError();
+        const Result<> written = writeTable(std::string(":WORK:") + name, kFields, {}, {{"a", "b"}});
+        ASSERT_EQ(written.ok(), scratch) << (written ? "" : written.reason());
         if (scratch) {
             EXPECT_EQ(column(std::string(":WORK:") + name, "Object"), (std::vector<std::string>{"a"}));
             EXPECT_FALSE(std::filesystem::exists(path(file + "-journal")));
         } else {
-            EXPECT_NE(host::lastError().find("not a table file"), std::string::npos) << host::lastError();
+            EXPECT_NE(written.reason().find("not a table file"), std::string::npos) << written.reason();
             std::ifstream in(path(file), std::ios::binary);
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
         }
@@ -107,8 +112,9 @@ TEST_F(Writer, RefusesATableThatACursorHasOpen)
     makeTable(":WORK:LIST", kFields, {}, {{"kept", "old"}});
     host::TCursor cursor;
     ASSERT_TRUE(cursor.open(":WORK:LIST"));
-    EXPECT_FALSE(writeTable(":WORK:LIST", kFields, {}, {}));
-    EXPECT_NE(host::lastError().find("in use"), std::string::npos) << host::lastError();
+    const Result<> written = writeTable(":WORK:LIST", kFields, {}, {});
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.reason().find("in use"), std::string::npos) << written.reason();
     EXPECT_EQ(cursor.nRecords(), 1);
 }
 
