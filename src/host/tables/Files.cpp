@@ -128,19 +128,17 @@ bool FileSystem::deleteFile(std::string_view file)
     if (!hold)
         return answer(hold);
     auto found = tables::findFileIgnoringCase(*path);
-    if (!found) {
-        setLastError(*path + ": no such file");
-        return false;
-    }
+    if (!found)
+        return answer(Failure(*path + ": no such file"));
     bool table = isTableFileName(*found);
     if (table) {
         if (Result<> released = tables::TableFileCache::instance().release(*found); !released)
             return answer(released);
     }
     if (::unlink(found->c_str()) != 0) {
-        setLastError(*found + ": cannot delete: " + std::strerror(errno));
-        noteFailure(lastError());
-        return false;
+        Failure failure(*found + ": cannot delete: " + std::strerror(errno));
+        noteFailure(failure.reason());
+        return answer(std::move(failure));
     }
     if (table)
         tables::removeSideFiles(*found);

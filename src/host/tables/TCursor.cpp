@@ -139,22 +139,27 @@ std::string withPlace(const std::shared_ptr<TableFile> &file, const std::string 
     return file ? tables::reasonAt(file->path(), reason) : reason;
 }
 
+// One of the cursor's operations, a Result<> answered to the public API.
+template <typename Operation>
+Result<> attempt(TCursor::Impl *impl, Operation operation)
+{
+    try {
+        if (!impl || !impl->file)
+            return Failure("the cursor is not open on a table");
+        return operation();
+    } catch (const SqlError &error) {
+        Failure failure(withPlace(impl->file, error.what()));
+        noteFailure(failure.reason());
+        return failure;
+    } catch (const HostError &error) {
+        return Failure(withPlace(impl->file, error.what()));
+    }
+}
+
 template <typename Operation>
 bool guarded(TCursor::Impl *impl, Operation operation)
 {
-    try {
-        if (!impl || !impl->file) {
-            setLastError("the cursor is not open on a table");
-            return false;
-        }
-        return operation();
-    } catch (const SqlError &error) {
-        setLastError(withPlace(impl->file, error.what()));
-        noteFailure(lastError());
-    } catch (const HostError &error) {
-        setLastError(withPlace(impl->file, error.what()));
-    }
-    return false;
+    return answer(attempt(impl, operation));
 }
 
 TCursor::Impl &openImpl(const std::unique_ptr<TCursor::Impl> &impl)
@@ -230,9 +235,8 @@ bool TCursor::open(std::string_view table)
         m_impl->standOn(std::move(first), 1);
         return true;
     } catch (const SqlError &error) {
-        setLastError(withPlace(file, error.what()));
         m_impl->file.reset();
-        return false;
+        return answer(Failure(withPlace(file, error.what())));
     }
 }
 
@@ -240,23 +244,20 @@ bool TCursor::close()
 {
     if (!m_impl || !m_impl->file)
         return true;
-    bool posted = guarded(m_impl.get(), [&] {
+    const Result<> posted = attempt(m_impl.get(), [&]() -> Result<> {
         m_impl->post();
-        return true;
+        return {};
     });
-    std::string reason = posted ? std::string() : lastError();
-    bool committed = true;
+    Result<> committed;
     if (m_impl->editing) {
         m_impl->editing = false;
-        committed = guarded(m_impl.get(), [&] {
+        committed = attempt(m_impl.get(), [&]() -> Result<> {
             m_impl->file->endEdit();
-            return true;
+            return {};
         });
     }
     m_impl->detach();
-    if (!posted)
-        setLastError(reason);
-    return posted && committed;
+    return answer(posted ? committed : posted);
 }
 
 bool TCursor::isAssigned() const
@@ -295,72 +296,64 @@ bool TCursor::isEmpty() const
 
 bool TCursor::empty()
 {
-    return guarded(m_impl.get(), [&] {
+    return guarded(m_impl.get(), [&]() -> Result<> {
         TableFile::WriteScope scope(*m_impl->file);
         m_impl->file->removeAll();
         scope.commit();
         m_impl->standOn(std::nullopt, 0);
-        return true;
+        return {};
     });
 }
 
 bool TCursor::nextRecord()
 {
-    return guarded(m_impl.get(), [&] {
+    return guarded(m_impl.get(), [&]() -> Result<> {
         Impl &impl = *m_impl;
         reportProgressStep("Reading ", impl.file->path());
         bool fromBlank = impl.isNew && !impl.dirty;
         impl.post();
         impl.file->refresh();
-        if (!impl.current) {
-            setLastError(impl.file->path() + ": no records");
-            return false;
-        }
+        if (!impl.current)
+            return Failure(impl.file->path() + ": no records");
         // A blank record stood before the record the cursor was on.
         if (fromBlank)
-            return true;
+            return {};
         std::optional<long> number = impl.knownRecNo();
         auto next = impl.file->next(*impl.current, impl.walk);
-        if (!next) {
-            setLastError(impl.file->path() + ": no record after the last one");
-            return false;
-        }
+        if (!next)
+            return Failure(impl.file->path() + ": no record after the last one");
         impl.standOn(std::move(next), number ? std::optional<long>(*number + 1) : std::nullopt);
-        return true;
+        return {};
     });
 }
 
 bool TCursor::moveToRecNo(long number)
 {
-    return guarded(m_impl.get(), [&] {
+    return guarded(m_impl.get(), [&]() -> Result<> {
         Impl &impl = *m_impl;
         reportProgressStep("Reading ", impl.file->path());
         impl.post();
         impl.file->refresh();
         long count = impl.file->count();
-        if (number < 1 || number > count) {
-            setLastError(impl.file->path() + ": there is no record " + std::to_string(number) +
-                         " (the table has " + std::to_string(count) + ")");
-            return false;
-        }
+        if (number < 1 || number > count)
+            return Failure(impl.file->path() + ": there is no record " + std::to_string(number) +
+                           " (the table has " + std::to_string(count) + ")");
         std::optional<long> known = impl.current ? impl.knownRecNo() : std::nullopt;
         if (known && *known == number) {
             impl.standOn(impl.file->fetch(*impl.current), number);
             if (impl.current)
-                return true;
+                return {};
         } else if (known && *known + 1 == number) {
             if (auto next = impl.file->next(*impl.current, impl.walk)) {
                 impl.standOn(std::move(next), number);
-                return true;
+                return {};
             }
         }
         auto record = impl.file->recordAt(number, impl.walk);
-        if (!record) {
-            setLastError(impl.file->path() + ": there is no record " + std::to_string(number));
-            return false;
-        }
+        if (!record)
+            return Failure(impl.file->path() + ": there is no record " + std::to_string(number));
         impl.standOn(std::move(record), number);
-        return true;
+        return {};
     });
 }
 
@@ -372,49 +365,43 @@ long TCursor::recNo() const
 
 bool TCursor::locate(std::string_view field, std::string_view value)
 {
-    return guarded(m_impl.get(), [&] {
+    return guarded(m_impl.get(), [&]() -> Result<> {
         Impl &impl = *m_impl;
         auto index = impl.schema().fieldIndex(field);
-        if (!index) {
-            setLastError(impl.file->path() + ": no field \"" + std::string(field) + "\"");
-            return false;
-        }
+        if (!index)
+            return Failure(impl.file->path() + ": no field \"" + std::string(field) + "\"");
         auto wanted = impl.schema().fields[*index].type.normalize(value);
-        if (!wanted) {
-            setLastError(impl.file->path() + ": field \"" + impl.schema().fields[*index].name +
-                         "\" cannot hold the value looked for: " + wanted.reason());
-            return false;
-        }
+        if (!wanted)
+            return Failure(impl.file->path() + ": field \"" + impl.schema().fields[*index].name +
+                           "\" cannot hold the value looked for: " + wanted.reason());
         impl.post();
         impl.file->refresh();
         auto found = impl.file->locate(*index, *wanted);
-        if (!found) {
-            setLastError(impl.file->path() + ": no record has \"" + std::string(value) +
-                         "\" in field \"" + impl.schema().fields[*index].name + "\"");
-            return false;
-        }
+        if (!found)
+            return Failure(impl.file->path() + ": no record has \"" + std::string(value) +
+                           "\" in field \"" + impl.schema().fields[*index].name + "\"");
         impl.standOn(std::move(found), std::nullopt);
-        return true;
+        return {};
     });
 }
 
 bool TCursor::edit()
 {
-    return guarded(m_impl.get(), [&] {
+    return guarded(m_impl.get(), [&]() -> Result<> {
         if (!m_impl->editing) {
             m_impl->file->beginEdit();
             m_impl->editing = true;
         }
-        return true;
+        return {};
     });
 }
 
 bool TCursor::endEdit()
 {
-    return guarded(m_impl.get(), [&] {
+    return guarded(m_impl.get(), [&]() -> Result<> {
         Impl &impl = *m_impl;
         if (!impl.editing)
-            return true;
+            return {};
         impl.post();
         impl.editing = false;
         try {
@@ -425,7 +412,7 @@ bool TCursor::endEdit()
             impl.standOn(again ? std::move(again) : impl.file->first(), std::nullopt);
             throw;
         }
-        return true;
+        return {};
     });
 }
 
@@ -436,7 +423,7 @@ bool TCursor::isEdit() const
 
 bool TCursor::insertRecord()
 {
-    return guarded(m_impl.get(), [&] {
+    return guarded(m_impl.get(), [&]() -> Result<> {
         Impl &impl = *m_impl;
         impl.requireEditing("insertRecord");
         reportProgressStep("Writing ", impl.file->path());
@@ -444,23 +431,21 @@ bool TCursor::insertRecord()
         impl.changes.assign(impl.schema().fields.size(), std::string());
         impl.isNew = true;
         impl.dirty = false;
-        return true;
+        return {};
     });
 }
 
 bool TCursor::deleteRecord()
 {
-    return guarded(m_impl.get(), [&] {
+    return guarded(m_impl.get(), [&]() -> Result<> {
         Impl &impl = *m_impl;
         impl.requireEditing("deleteRecord");
         if (impl.isNew) {
             impl.standOn(impl.current, impl.knownRecNo());
-            return true;
+            return {};
         }
-        if (!impl.current) {
-            setLastError(impl.file->path() + ": no record to delete");
-            return false;
-        }
+        if (!impl.current)
+            return Failure(impl.file->path() + ": no record to delete");
         std::optional<long> number = impl.knownRecNo();
         TableFile::Record gone = *impl.current;
         impl.file->remove(gone);
@@ -471,17 +456,15 @@ bool TCursor::deleteRecord()
         } else {
             impl.standOn(std::nullopt, 0);
         }
-        return true;
+        return {};
     });
 }
 
 bool TCursor::add(TCursor &target)
 {
-    return guarded(m_impl.get(), [&] {
-        if (!target.isAssigned()) {
-            setLastError("the target cursor is not open on a table");
-            return false;
-        }
+    return guarded(m_impl.get(), [&]() -> Result<> {
+        if (!target.isAssigned())
+            return Failure("the target cursor is not open on a table");
         Impl &source = *m_impl;
         Impl &into = *target.m_impl;
         source.post();
@@ -494,10 +477,8 @@ bool TCursor::add(TCursor &target)
             sourceOf[i] = from.fieldIndex(to.fields[i].name);
             common = common || sourceOf[i].has_value();
         }
-        if (!common) {
-            setLastError(into.file->path() + ": no field in common with " + source.file->path());
-            return false;
-        }
+        if (!common)
+            return Failure(into.file->path() + ": no field in common with " + source.file->path());
         source.file->refresh();
         TableFile::WriteScope scope(*into.file);
         auto addRecord = [&](const TableFile::Record &record) {
@@ -530,7 +511,7 @@ bool TCursor::add(TCursor &target)
         scope.commit();
         auto again = into.current ? into.file->fetch(*into.current) : into.file->first();
         into.standOn(again ? std::move(again) : into.file->first(), std::nullopt);
-        return true;
+        return {};
     });
 }
 
@@ -613,10 +594,9 @@ bool TCursor::fits(std::string_view field, std::string_view value) const
     const tables::Field &target = impl.schema().fields[namedField(impl, field)];
     std::string scratch;
     auto fit = target.type.canonical(value, scratch);
-    if (fit)
-        return true;
-    setLastError(doesNotFit(impl, target, fit.reason()));
-    return false;
+    if (!fit)
+        return answer(Failure(doesNotFit(impl, target, fit.reason())));
+    return true;
 }
 
 } // namespace host

@@ -265,8 +265,7 @@ bool TableSelection::open(const std::string &tablePath)
     try {
         m_impl->records = m_impl->rows = file->count();
     } catch (const SqlError &error) {
-        setLastError(error.what());
-        return false;
+        return answer(Failure(error.what()));
     }
     m_impl->file = std::move(file);
     m_impl->path = m_impl->file->path();
@@ -325,14 +324,10 @@ bool TableSelection::select(int field, Order order, const std::string &filter,
                             const Progress &progress)
 {
     Impl &impl = *m_impl;
-    if (!impl.file) {
-        setLastError("no table is open");
-        return false;
-    }
-    if (order != Order::Table && (field < 0 || std::size_t(field) >= impl.names.size())) {
-        setLastError(impl.path + ": no field " + std::to_string(field + 1) + " to sort by");
-        return false;
-    }
+    if (!impl.file)
+        return answer(Failure("no table is open"));
+    if (order != Order::Table && (field < 0 || std::size_t(field) >= impl.names.size()))
+        return answer(Failure(impl.path + ": no field " + std::to_string(field + 1) + " to sort by"));
     try {
         impl.file->refresh(true);
         const long records = impl.file->count();
@@ -348,8 +343,7 @@ bool TableSelection::select(int field, Order order, const std::string &filter,
         }
         impl.records = records;
     } catch (const std::exception &error) {
-        setLastError(impl.path + ": " + error.what());
-        return false;
+        return answer(Failure(impl.path + ": " + error.what()));
     }
     impl.field = order == Order::Table ? -1 : field;
     impl.order = order;

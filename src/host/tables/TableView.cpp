@@ -33,11 +33,12 @@ bool TableView::open(std::string_view table)
     if (!opened)
         return answer(opened);
     std::shared_ptr<tables::TableFile> file = std::move(opened).value();
+    // The desktop gives its reason in lastError().
     setLastError(std::string());
     int id = desktop().openTableView(file->path(), std::string(table));
     if (id < 0) {
         if (lastError().empty())
-            setLastError(file->path() + ": the desktop cannot show the table");
+            return answer(Failure(file->path() + ": the desktop cannot show the table"));
         return false;
     }
     m_state->id = id;
@@ -46,10 +47,8 @@ bool TableView::open(std::string_view table)
 
 bool TableView::wait()
 {
-    if (m_state->id < 0) {
-        setLastError("the table view is not open");
-        return false;
-    }
+    if (m_state->id < 0)
+        return answer(Failure("the table view is not open"));
     tables::beforeWaitingForUser();
     desktop().waitTableView(m_state->id);
     m_state->id = -1;
