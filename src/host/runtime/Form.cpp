@@ -74,9 +74,10 @@ bool Form::save()
     Result<std::string> bytes = formBytes(form.fileName, form.document);
     if (!bytes)
         return failed(form, FormStep::Save, bytes.reason());
-    std::string error;
-    if (savesAreStaged())
-        return stageSave(form, std::move(*bytes), error) || failed(form, FormStep::Save, error);
+    if (savesAreStaged()) {
+        const Result<> staged = stageSave(form, std::move(*bytes));
+        return staged || failed(form, FormStep::Save, staged.reason());
+    }
     const FormReplaceResult saved = replaceFormFile(form.loadedAs, form.fileName, form.loadedFile, *bytes);
     if (saved.outcome == FormReplaceResult::Outcome::Refused) {
         recordFormOutcome(form.loadedAs, form.fileName, FormOutcome::Refused, FormStep::Save, saved.reason);
@@ -98,7 +99,7 @@ bool Form::close()
 {
     if (!isAssigned())
         return notOpen();
-    if (m_instance->running && !closeRunningForm(m_instance))
+    if (m_instance->running && !answer(closeRunningForm(m_instance)))
         return false;
     m_instance->closed = true;
     if (!m_instance->running)

@@ -70,10 +70,10 @@ std::string cannotShow(const std::string &table, const std::string &problem)
     return "table " + table + " cannot be shown: " + problem;
 }
 
-// Why the value cannot go into the field of the cursor's table; "" when it
-// fits. Checked as the user types, so that a row that cannot be posted is
-// refused at once instead of when the record is left.
-std::string misfit(const TCursor &cursor, const std::string &field, const std::string &value)
+// Whether the value goes into the field of the cursor's table, and why not.
+// Checked as the user types, so that a row that cannot be posted is refused
+// at once instead of when the record is left.
+Result<> fits(const TCursor &cursor, const std::string &field, const std::string &value)
 {
     try {
         const auto type = tables::FieldType::parse(cursor.fieldType(field));
@@ -81,27 +81,23 @@ std::string misfit(const TCursor &cursor, const std::string &field, const std::s
             return {};
         auto fit = type->normalize(value);
         if (!fit)
-            return "field \"" + field + "\" (" + type->notation() + "): " + fit.reason();
+            return Failure("field \"" + field + "\" (" + type->notation() + "): " + fit.reason());
         return {};
     } catch (const HostError &unknownField) {
-        return unknownField.what();
+        return Failure(unknownField.what());
     }
 }
 
 // Writes the change into the table in one edit: a new record gets the link
-// values first. False with the reason.
-bool write(TCursor &cursor, const Pending &change,
-           const std::vector<std::pair<std::string, std::string>> &linkValues, std::string &error)
+// values first. The cursor answers its reason in lastError().
+Result<> write(TCursor &cursor, const Pending &change,
+               const std::vector<std::pair<std::string, std::string>> &linkValues)
 {
     try {
-        if (change.recNo != 0 && !cursor.moveToRecNo(change.recNo)) {
-            error = lastError();
-            return false;
-        }
-        if (!cursor.edit()) {
-            error = lastError();
-            return false;
-        }
+        if (change.recNo != 0 && !cursor.moveToRecNo(change.recNo))
+            return Failure(lastError());
+        if (!cursor.edit())
+            return Failure(lastError());
         if (change.recNo == 0) {
             cursor.insertRecord();
             for (const auto &[field, value] : linkValues)
@@ -109,14 +105,11 @@ bool write(TCursor &cursor, const Pending &change,
         }
         for (const auto &[field, value] : change.values)
             cursor.setFieldValue(field, value);
-        if (!cursor.endEdit()) {
-            error = lastError();
-            return false;
-        }
-        return true;
+        if (!cursor.endEdit())
+            return Failure(lastError());
+        return {};
     } catch (const HostError &failure) {
-        error = failure.what();
-        return false;
+        return Failure(failure.what());
     }
 }
 
@@ -168,8 +161,7 @@ struct FormData::Frame {
 FormData::FormData() = default;
 FormData::~FormData() = default;
 
-bool FormData::open(const FormDocument &document, const std::string &formDirectory,
-                    std::string &error)
+Result<> FormData::open(const FormDocument &document, const std::string &formDirectory)
 {
     const DataModel &model = document.dataModel;
     if (!model.master.empty()) {
@@ -183,11 +175,9 @@ bool FormData::open(const FormDocument &document, const std::string &formDirecto
         const bool inFrame = object.parent >= 0 &&
                              document.object(object.parent).objectClass == "TableFrame";
         if (object.objectClass == "Field" && !field.empty() && !inFrame) {
-            if (!m_master) {
-                error = "\"" + document.path(id) + "\" shows field \"" + field +
-                        "\" but the form has no master table";
-                return false;
-            }
+            if (!m_master)
+                return Failure("\"" + document.path(id) + "\" shows field \"" + field +
+                               "\" but the form has no master table");
             m_masterFields[id] = field;
             m_master->fields.push_back(field);
         }
@@ -196,10 +186,8 @@ bool FormData::open(const FormDocument &document, const std::string &formDirecto
         auto frame = std::make_unique<Frame>();
         frame->id = id;
         frame->table = document.property(id, "table");
-        if (frame->table.empty()) {
-            error = "table frame \"" + document.path(id) + "\" names no table";
-            return false;
-        }
+        if (frame->table.empty())
+            return Failure("table frame \"" + document.path(id) + "\" names no table");
         frame->location = formTableLocation(frame->table, formDirectory);
         for (int column : object.children) {
             const std::string columnField = document.property(column, "field");
@@ -222,7 +210,7 @@ bool FormData::open(const FormDocument &document, const std::string &formDirecto
         m_master->problem = openShown(m_master->cursor, m_master->location, m_master->fields);
     for (auto &frame : m_frames)
         openFrame(*frame);
-    return true;
+    return {};
 }
 
 bool FormData::isFrame(int objectId) const
@@ -269,49 +257,37 @@ bool FormData::isEdit() const
                        [](const auto &frame) { return frame->pending.has_value(); });
 }
 
-bool FormData::post(std::string &error)
+Result<> FormData::post()
 {
     for (auto &frame : m_frames)
-        if (!postFrame(*frame, error))
-            return false;
-    return postMaster(error);
+        if (auto posted = postFrame(*frame); !posted)
+            return posted;
+    return postMaster();
 }
 
-bool FormData::setValue(int objectId, std::string_view value, std::string &error)
+Result<> FormData::setValue(int objectId, std::string_view value)
 {
     if (auto it = m_masterFields.find(objectId); it != m_masterFields.end()) {
-        if (!canShowMaster()) {
-            error = cannotShow(m_master->table, m_master->problem);
-            return false;
-        }
-        if (!m_master->hasRecord()) {
-            error = "table " + m_master->table + " has no record to change";
-            return false;
-        }
-        if (std::string why = misfit(m_master->cursor, it->second, std::string(value)); !why.empty()) {
-            error = "table " + m_master->table + ": " + why;
-            return false;
-        }
+        if (!canShowMaster())
+            return Failure(cannotShow(m_master->table, m_master->problem));
+        if (!m_master->hasRecord())
+            return Failure("table " + m_master->table + " has no record to change");
+        if (auto fit = fits(m_master->cursor, it->second, std::string(value)); !fit)
+            return Failure("table " + m_master->table + ": " + fit.reason());
         if (!m_master->pending)
             m_master->pending = Pending{m_master->cursor.recNo(), {}};
         m_master->pending->set(it->second, std::string(value));
-        return true;
+        return {};
     }
     auto it = m_columns.find(objectId);
-    if (it == m_columns.end()) {
-        error = "the object shows no table field";
-        return false;
-    }
+    if (it == m_columns.end())
+        return Failure("the object shows no table field");
     Frame &frame = *it->second.first;
-    if (!canShow(frame)) {
-        error = cannotShow(frame.table, frame.problem);
-        return false;
-    }
+    if (!canShow(frame))
+        return Failure(cannotShow(frame.table, frame.problem));
     const std::string &field = frame.fields[it->second.second];
-    if (std::string why = misfit(frame.cursor, field, std::string(value)); !why.empty()) {
-        error = "table " + frame.table + ": " + why;
-        return false;
-    }
+    if (auto fit = fits(frame.cursor, field, std::string(value)); !fit)
+        return Failure("table " + frame.table + ": " + fit.reason());
     if (frame.current < 0) {
         frame.rows.push_back(FrameRow{0, std::vector<std::string>(frame.fields.size())});
         frame.current = int(frame.rows.size()) - 1;
@@ -321,105 +297,88 @@ bool FormData::setValue(int objectId, std::string_view value, std::string &error
         frame.pending = Pending{frame.rows[frame.current].recNo, {}};
     frame.pending->set(field, std::string(value));
     frame.rows[frame.current].values[it->second.second] = std::string(value);
-    return true;
+    return {};
 }
 
-bool FormData::typeRow(int frameId, const std::vector<std::pair<std::string, std::string>> &values,
-                       std::string &error)
+Result<> FormData::typeRow(int frameId, const std::vector<std::pair<std::string, std::string>> &values)
 {
     Frame *found = findFrame(frameId);
-    if (!found) {
-        error = "not a table frame";
-        return false;
-    }
+    if (!found)
+        return Failure("not a table frame");
     Frame &frame = *found;
-    if (!canShow(frame)) {
-        error = cannotShow(frame.table, frame.problem);
-        return false;
-    }
+    if (!canShow(frame))
+        return Failure(cannotShow(frame.table, frame.problem));
     FrameRow row{0, std::vector<std::string>(frame.fields.size())};
     Pending change;
     for (const auto &[field, value] : values) {
         // Named in the capture: clang 14 cannot capture a structured binding.
         auto column = std::find_if(frame.fields.begin(), frame.fields.end(),
                                    [&, &field = field](const std::string &f) { return upper(f) == upper(field); });
-        if (column == frame.fields.end()) {
-            error = "table frame of " + frame.table + " has no column for field \"" + field + "\"";
-            return false;
-        }
-        if (std::string why = misfit(frame.cursor, *column, value); !why.empty()) {
-            error = "table " + frame.table + ": " + why;
-            return false;
-        }
+        if (column == frame.fields.end())
+            return Failure("table frame of " + frame.table + " has no column for field \"" + field + "\"");
+        if (auto fit = fits(frame.cursor, *column, value); !fit)
+            return Failure("table " + frame.table + ": " + fit.reason());
         row.values[column - frame.fields.begin()] = value;
         change.set(*column, value);
     }
-    if (!postFrame(frame, error))
-        return false;
+    if (auto posted = postFrame(frame); !posted)
+        return posted;
     frame.rows.push_back(std::move(row));
     frame.current = int(frame.rows.size()) - 1;
     frame.pending = std::move(change);
-    return true;
+    return {};
 }
 
-bool FormData::selectRow(int frameId, int row, std::string &error)
+Result<> FormData::selectRow(int frameId, int row)
 {
     for (auto &frame : m_frames) {
         if (frame->id != frameId)
             continue;
-        if (row < 0 || row >= int(frame->rows.size())) {
-            error = "row " + std::to_string(row + 1) + " is not shown (the frame has " +
-                    std::to_string(frame->rows.size()) + ")";
-            return false;
-        }
+        if (row < 0 || row >= int(frame->rows.size()))
+            return Failure("row " + std::to_string(row + 1) + " is not shown (the frame has " +
+                           std::to_string(frame->rows.size()) + ")");
         if (row == frame->current)
-            return true;
+            return {};
         const long recNo = frame->rows[row].recNo;
-        if (!postFrame(*frame, error))
-            return false;
+        if (auto posted = postFrame(*frame); !posted)
+            return posted;
         if (!frame->onMaster) {
             auto target = std::find_if(frame->rows.begin(), frame->rows.end(),
                                        [&](const FrameRow &r) { return r.recNo == recNo; });
             frame->current = target == frame->rows.end() ? -1 : int(target - frame->rows.begin());
-            return true;
+            return {};
         }
-        if (!postMaster(error) || !post(error))
-            return false;
-        if (!m_master->cursor.moveToRecNo(recNo)) {
-            error = lastError();
-            return false;
-        }
-        return refresh(*frame, error) && refreshDetails(error);
+        if (auto posted = postMaster(); !posted)
+            return posted;
+        if (auto posted = post(); !posted)
+            return posted;
+        if (!m_master->cursor.moveToRecNo(recNo))
+            return Failure(lastError());
+        if (auto refreshed = refresh(*frame); !refreshed)
+            return refreshed;
+        return refreshDetails();
     }
-    error = "not a table frame";
-    return false;
+    return Failure("not a table frame");
 }
 
-bool FormData::moveToRecord(int frameId, const TCursor &cursor, std::string &error)
+Result<> FormData::moveToRecord(int frameId, const TCursor &cursor)
 {
     for (const auto &frame : m_frames) {
         if (frame->id != frameId)
             continue;
-        if (!canShow(*frame)) {
-            error = cannotShow(frame->table, frame->problem);
-            return false;
-        }
-        if (!sameFile(cursor.tablePath(), frame->cursor.tablePath())) {
-            error = "the cursor is not on the table frame's table " + frame->table;
-            return false;
-        }
+        if (!canShow(*frame))
+            return Failure(cannotShow(frame->table, frame->problem));
+        if (!sameFile(cursor.tablePath(), frame->cursor.tablePath()))
+            return Failure("the cursor is not on the table frame's table " + frame->table);
         const long recNo = cursor.recNo();
         auto row = std::find_if(frame->rows.begin(), frame->rows.end(),
                                 [&](const FrameRow &r) { return r.recNo == recNo; });
-        if (row == frame->rows.end()) {
-            error = "the table frame does not show record " + std::to_string(recNo) + " of " +
-                    frame->table;
-            return false;
-        }
-        return selectRow(frameId, int(row - frame->rows.begin()), error);
+        if (row == frame->rows.end())
+            return Failure("the table frame does not show record " + std::to_string(recNo) + " of " +
+                           frame->table);
+        return selectRow(frameId, int(row - frame->rows.begin()));
     }
-    error = "not a table frame";
-    return false;
+    return Failure("not a table frame");
 }
 
 bool FormData::frameRecord(int frameId, std::string &table, long &recNo) const
@@ -498,8 +457,7 @@ std::vector<int> FormData::reread()
             continue;
         std::vector<FrameRow> before = frame->rows;
         const int current = frame->current;
-        std::string error;
-        if (!refresh(*frame, error)) {
+        if (!refresh(*frame)) {
             // Nothing better to show; the next post says what is wrong.
             frame->rows = std::move(before);
             frame->current = current;
@@ -530,8 +488,12 @@ void FormData::openFrame(Frame &frame)
     else
         problem = openShown(frame.cursor, frame.location, frame.fields);
     frame.problem.clear();
-    if (problem.empty() && refresh(frame, problem))
-        return;
+    if (problem.empty()) {
+        Result<> refreshed = refresh(frame);
+        if (refreshed)
+            return;
+        problem = refreshed.reason();
+    }
     dropTable(frame, problem);
 }
 
@@ -557,45 +519,41 @@ bool FormData::canShowMaster()
     return m_master->problem.empty();
 }
 
-bool FormData::postFrame(Frame &frame, std::string &error)
+Result<> FormData::postFrame(Frame &frame)
 {
     if (!frame.pending)
-        return true;
+        return {};
     std::vector<std::pair<std::string, std::string>> linkValues;
     const auto masterValues = masterLinkValues(frame);
     for (std::size_t i = 0; i < frame.link.size(); ++i)
         linkValues.emplace_back(frame.link[i], masterValues[i]);
-    if (!write(frame.cursor, *frame.pending, linkValues, error)) {
-        error = "record of " + frame.table + " not posted: " + error;
-        return false;
-    }
+    if (auto written = write(frame.cursor, *frame.pending, linkValues); !written)
+        return Failure("record of " + frame.table + " not posted: " + written.reason());
     const long posted = frame.cursor.recNo();
     frame.pending.reset();
-    if (!refresh(frame, error))
-        return false;
+    if (auto refreshed = refresh(frame); !refreshed)
+        return refreshed;
     auto row = std::find_if(frame.rows.begin(), frame.rows.end(),
                             [&](const FrameRow &r) { return r.recNo == posted; });
     if (row != frame.rows.end())
         frame.current = int(row - frame.rows.begin());
-    return true;
+    return {};
 }
 
-bool FormData::postMaster(std::string &error)
+Result<> FormData::postMaster()
 {
     if (!m_master || !m_master->pending)
-        return true;
-    if (!write(m_master->cursor, *m_master->pending, {}, error)) {
-        error = "record of " + m_master->table + " not posted: " + error;
-        return false;
-    }
+        return {};
+    if (auto written = write(m_master->cursor, *m_master->pending, {}); !written)
+        return Failure("record of " + m_master->table + " not posted: " + written.reason());
     m_master->pending.reset();
-    return refreshDetails(error);
+    return refreshDetails();
 }
 
-bool FormData::refresh(Frame &frame, std::string &error)
+Result<> FormData::refresh(Frame &frame)
 {
     if (!frame.problem.empty())
-        return true; // it shows no rows
+        return {}; // it shows no rows
     try {
         const long shownRecNo =
             frame.current >= 0 ? frame.rows[frame.current].recNo : 0;
@@ -603,10 +561,8 @@ bool FormData::refresh(Frame &frame, std::string &error)
         const auto masterValues = masterLinkValues(frame);
         const long count = frame.cursor.nRecords();
         for (long recNo = 1; recNo <= count; ++recNo) {
-            if (!frame.cursor.moveToRecNo(recNo)) {
-                error = "table " + frame.table + ": " + lastError();
-                return false;
-            }
+            if (!frame.cursor.moveToRecNo(recNo))
+                return Failure("table " + frame.table + ": " + lastError());
             bool linked = true;
             for (std::size_t i = 0; i < frame.link.size() && linked; ++i)
                 linked = frame.cursor.fieldValue(frame.link[i]) == masterValues[i];
@@ -622,19 +578,19 @@ bool FormData::refresh(Frame &frame, std::string &error)
                                 [&](const FrameRow &r) { return r.recNo == wanted; });
         frame.current = row != frame.rows.end() ? int(row - frame.rows.begin())
                                                 : (frame.rows.empty() ? -1 : 0);
-        return true;
+        return {};
     } catch (const HostError &failure) {
-        error = "table " + frame.table + ": " + failure.what();
-        return false;
+        return Failure("table " + frame.table + ": " + failure.what());
     }
 }
 
-bool FormData::refreshDetails(std::string &error)
+Result<> FormData::refreshDetails()
 {
     for (auto &frame : m_frames)
-        if (!frame->onMaster && !frame->link.empty() && !refresh(*frame, error))
-            return false;
-    return true;
+        if (!frame->onMaster && !frame->link.empty())
+            if (auto refreshed = refresh(*frame); !refreshed)
+                return refreshed;
+    return {};
 }
 
 std::vector<std::string> FormData::masterLinkValues(const Frame &frame) const

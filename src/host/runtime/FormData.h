@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include "host/frontend/Session.h"
 #include "host/frontend/TableNames.h"
 
@@ -34,10 +36,10 @@ public:
     FormData &operator=(const FormData &) = delete;
 
     // Opens the tables of the data model and of the table frames. Table
-    // names without an alias are files in the form file's directory. False
-    // with the reason in `error` when the form's design binds what cannot
-    // be bound (a field without a master table, a frame naming no table).
-    bool open(const FormDocument &document, const std::string &formDirectory, std::string &error);
+    // names without an alias are files in the form file's directory. The
+    // reason when the form's design binds what cannot be bound (a field
+    // without a master table, a frame naming no table).
+    Result<> open(const FormDocument &document, const std::string &formDirectory);
 
     bool isFrame(int objectId) const;
     // A field that shows a table field: of the master record, or a column.
@@ -47,23 +49,22 @@ public:
     FrameView frame(int frameId) const;
 
     bool isEdit() const;
-    // Posts every unposted change. False with the reason in `error`; the
-    // changes that did not post stay, and so does edit mode.
-    bool post(std::string &error);
+    // Posts every unposted change. On failure the changes that did not
+    // post stay, and so does edit mode.
+    Result<> post();
 
     // The user's (or a handler's) new value of a bound field: the master
     // record's field, or the column of the frame's current row (a new row
     // when the frame has none).
-    bool setValue(int objectId, std::string_view value, std::string &error);
+    Result<> setValue(int objectId, std::string_view value);
     // A new row at the end of the frame, linked to the master record; the
     // row being changed before it is posted first.
-    bool typeRow(int frameId, const std::vector<std::pair<std::string, std::string>> &values,
-                 std::string &error);
+    Result<> typeRow(int frameId, const std::vector<std::pair<std::string, std::string>> &values);
     // Makes the row current; leaving a changed row posts it.
-    bool selectRow(int frameId, int row, std::string &error);
-    // Makes the frame's row of the cursor's record current; false when the
+    Result<> selectRow(int frameId, int row);
+    // Makes the frame's row of the cursor's record current; fails when the
     // cursor is on another table or the frame does not show the record.
-    bool moveToRecord(int frameId, const TCursor &cursor, std::string &error);
+    Result<> moveToRecord(int frameId, const TCursor &cursor);
     // The table of the frame (alias notation or path) and its current
     // record (0 when the frame shows none or a row not yet posted).
     bool frameRecord(int frameId, std::string &table, long &recNo) const;
@@ -95,10 +96,10 @@ private:
     void dropTable(Frame &frame, const std::string &problem);
     bool canShow(Frame &frame);
     bool canShowMaster();
-    bool postFrame(Frame &frame, std::string &error);
-    bool postMaster(std::string &error);
-    bool refresh(Frame &frame, std::string &error);
-    bool refreshDetails(std::string &error);
+    Result<> postFrame(Frame &frame);
+    Result<> postMaster();
+    Result<> refresh(Frame &frame);
+    Result<> refreshDetails();
     std::vector<std::string> masterLinkValues(const Frame &frame) const;
 
     std::unique_ptr<Master> m_master;

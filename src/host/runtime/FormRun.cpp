@@ -7,6 +7,8 @@
 #include "runtime/Notify.h"
 #include "runtime/RunningForm.h"
 
+#include "core/Answer.h"
+
 #include "host/frontend/Colors.h"
 #include "forms/FormInstance.h"
 
@@ -32,27 +34,24 @@ void initialState(const FormDocument &document, RunningForm &running)
     }
 }
 
-// The form's tables and module; false with the reason in lastError().
-bool prepare(const std::shared_ptr<FormInstance> &form, std::string_view name)
+// The form's tables and module.
+Result<> prepare(const std::shared_ptr<FormInstance> &form, std::string_view name)
 {
     form->running = std::make_unique<RunningForm>();
     form->running->openedAs = std::string(name);
     initialState(form->document, *form->running);
-    std::string error;
     auto data = std::make_unique<FormData>();
     const std::string directory = std::filesystem::path(form->fileName).parent_path().string();
-    if (!data->open(form->document, directory, error)) {
+    if (auto opened = data->open(form->document, directory); !opened) {
         form->running.reset();
-        setLastError(std::filesystem::path(form->fileName).filename().string() + ": " + error);
-        return false;
+        return Failure(std::filesystem::path(form->fileName).filename().string() + ": " + opened.reason());
     }
     form->running->data = std::move(data);
-    if (!bindModule(form, error)) {
+    if (auto bound = bindModule(form); !bound) {
         form->running.reset();
-        setLastError(error);
-        return false;
+        return bound;
     }
-    return true;
+    return {};
 }
 
 // The host's part of opening: every object's open, in tree order.
@@ -110,7 +109,7 @@ Session::OpenOutcome openRunningForm(Form &handle, std::string_view name, Window
     if (!design.load(name))
         return Session::OpenOutcome::Failed;
     const std::shared_ptr<FormInstance> form = design.instance();
-    if (!prepare(form, name))
+    if (!answer(prepare(form, name)))
         return Session::OpenOutcome::Failed;
 
     FormRegistry::instance().add(form);
@@ -119,27 +118,25 @@ Session::OpenOutcome openRunningForm(Form &handle, std::string_view name, Window
     if (isGone(form))
         return Session::OpenOutcome::Canceled;
     if (!form->running->opened) {
-        closeRunningForm(form);
+        (void)closeRunningForm(form);
         return Session::OpenOutcome::Canceled;
     }
     handle = Form(form);
     if (style != WinStyleHidden)
-        showRunningForm(form);
+        (void)showRunningForm(form);
     return Session::OpenOutcome::Opened;
 }
 
-bool showRunningForm(const std::shared_ptr<FormInstance> &form)
+Result<> showRunningForm(const std::shared_ptr<FormInstance> &form)
 {
-    if (isGone(form)) {
-        setLastError("the form is not open");
-        return false;
-    }
+    if (isGone(form))
+        return Failure("the form is not open");
     if (form->running->shown)
-        return true;
+        return {};
     form->running->shown = true;
     notify(Change::Kind::Shown, Form(form));
     activate(form);
-    return true;
+    return {};
 }
 
 void activate(const std::shared_ptr<FormInstance> &form)
@@ -161,25 +158,22 @@ void activate(const std::shared_ptr<FormInstance> &form)
         deliver(form, EventKind::SetFocus, 0);
 }
 
-bool closeRunningForm(const std::shared_ptr<FormInstance> &closing)
+Result<> closeRunningForm(const std::shared_ptr<FormInstance> &closing)
 {
     const std::shared_ptr<FormInstance> form = closing; // the registry's entry goes below
-    if (isGone(form)) {
-        setLastError("the form is not open");
-        return false;
-    }
+    if (isGone(form))
+        return Failure("the form is not open");
     RunningForm &running = *form->running;
     if (running.closing)
-        return true;
+        return {};
     running.closing = true;
     FormRegistry &registry = FormRegistry::instance();
     const bool wasActive = registry.active() == form;
 
-    std::string error;
     {
         DataChange change(form);
-        if (!running.data->post(error))
-            showHostError("closing " + running.openedAs + ": " + error);
+        if (auto posted = running.data->post(); !posted)
+            showHostError("closing " + running.openedAs + ": " + posted.reason());
     }
     if (wasActive)
         deliver(form, EventKind::Depart, 0);
@@ -198,7 +192,7 @@ bool closeRunningForm(const std::shared_ptr<FormInstance> &closing)
         else
             notify(Change::Kind::Activated);
     }
-    return true;
+    return {};
 }
 
 DataChange::DataChange(std::shared_ptr<FormInstance> form) : m_form(std::move(form))
@@ -233,17 +227,15 @@ bool Form::open(std::string_view form, WindowStyle style)
 
 bool Form::show()
 {
-    return showRunningForm(m_instance);
+    return answer(showRunningForm(m_instance));
 }
 
 bool Form::moveToPage(int page)
 {
     RunningForm &running = runningForm(m_instance);
     const auto &pages = m_instance->document.root().children;
-    if (page < 1 || page > int(pages.size())) {
-        setLastError("the form has no page " + std::to_string(page));
-        return false;
-    }
+    if (page < 1 || page > int(pages.size()))
+        return answer(Failure("the form has no page " + std::to_string(page)));
     if (running.page != page) {
         running.page = page;
         notify(Change::Kind::Page, *this);
@@ -259,10 +251,8 @@ int Form::currentPage() const
 bool Form::setPosition(Twips x, Twips y, Twips width, Twips height)
 {
     RunningForm &running = runningForm(m_instance);
-    if (width.value < 0 || height.value < 0) {
-        setLastError("a window's width and height cannot be negative");
-        return false;
-    }
+    if (width.value < 0 || height.value < 0)
+        return answer(Failure("a window's width and height cannot be negative"));
     const WindowGeometry geometry{x, y, width, height};
     if (running.geometry != geometry) {
         running.geometry = geometry;
@@ -280,11 +270,7 @@ bool Form::endEdit()
 {
     RunningForm &running = runningForm(m_instance);
     DataChange change(m_instance);
-    std::string error;
-    if (running.data->post(error))
-        return true;
-    setLastError(error);
-    return false;
+    return answer(running.data->post());
 }
 
 std::string Form::title() const

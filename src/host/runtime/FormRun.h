@@ -18,7 +18,7 @@ namespace host {
 Session::OpenOutcome openRunningForm(Form &handle, std::string_view name, WindowStyle style);
 
 // Shows a hidden form: it becomes the active form (arrive, setFocus).
-bool showRunningForm(const std::shared_ptr<FormInstance> &form);
+Result<> showRunningForm(const std::shared_ptr<FormInstance> &form);
 
 // Gives the form the focus: the active form departs, this one arrives and
 // gets setFocus; setFocus alone when it is the active form already.

@@ -136,11 +136,11 @@ void hostMenuAction(std::string_view choice)
     FormRegistry &registry = FormRegistry::instance();
     if (choice == "&Close") {
         if (auto form = registry.active())
-            closeRunningForm(form);
+            (void)closeRunningForm(form);
     } else if (choice == "E&xit") {
         const auto open = registry.forms();
         for (auto it = open.rbegin(); it != open.rend(); ++it)
-            closeRunningForm(*it);
+            (void)closeRunningForm(*it);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "runtime/RunningForm.h"
 #include "runtime/Values.h"
 
+#include "core/Answer.h"
+
 #include "host/frontend/Colors.h"
 #include "forms/FormInstance.h"
 
@@ -69,9 +71,8 @@ void changeValue(const std::shared_ptr<FormInstance> &form, int objectId, std::s
         return;
     if (running.data->isBound(objectId)) {
         DataChange change(form);
-        std::string error;
-        if (!running.data->setValue(objectId, newValue, error))
-            throw HostError("\"" + form->document.path(objectId) + "\": " + error);
+        if (auto changed = running.data->setValue(objectId, newValue); !changed)
+            throw HostError("\"" + form->document.path(objectId) + "\": " + changed.reason());
     } else {
         running.objects[objectId].value = newValue;
         notify(Change::Kind::Value, Form(form), objectId);
@@ -138,11 +139,7 @@ bool UIObject::moveToRecord(const TCursor &cursor)
     if (!running.data->isFrame(m_id))
         throw HostError("\"" + form->document.path(m_id) + "\" is not a table frame");
     DataChange change(form);
-    std::string error;
-    if (running.data->moveToRecord(m_id, cursor, error))
-        return true;
-    setLastError(error);
-    return false;
+    return answer(running.data->moveToRecord(m_id, cursor));
 }
 
 } // namespace host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include "host/Events.h"
 #include "host/Forms.h"
 #include "host/Menus.h"
@@ -53,6 +55,6 @@ struct RunningForm {
 // record is posted and the form leaves the desktop. A handler may close its
 // own form while its event is being delivered; the module lives until that
 // delivery has ended.
-bool closeRunningForm(const std::shared_ptr<FormInstance> &form);
+Result<> closeRunningForm(const std::shared_ptr<FormInstance> &form);
 
 } // namespace host

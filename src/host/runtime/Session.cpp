@@ -321,9 +321,8 @@ ActionResult Session::typeRow(const Form &form, int frameId,
         if (refusedForItsTable(instance, frameId))
             return ActionResult{};
         DataChange change(instance);
-        std::string error;
-        if (!instance->running->data->typeRow(frameId, values, error))
-            return ActionResult::failed(error);
+        if (auto typed = instance->running->data->typeRow(frameId, values); !typed)
+            return ActionResult::failed(typed.reason());
         return ActionResult{};
     });
 }
@@ -334,9 +333,8 @@ ActionResult Session::selectRow(const Form &form, int frameId, int row)
         if (ActionResult isFrame = requireClass(*instance, frameId, "TableFrame"); !isFrame.ok)
             return isFrame;
         DataChange change(instance);
-        std::string error;
-        if (!instance->running->data->selectRow(frameId, row, error))
-            return ActionResult::failed(error);
+        if (auto selected = instance->running->data->selectRow(frameId, row); !selected)
+            return ActionResult::failed(selected.reason());
         return ActionResult{};
     });
 }
@@ -416,7 +414,7 @@ ActionResult Session::closeWindow(const Form &form)
     if (!instance || !instance->running || instance->running->closing)
         return ActionResult::failed("the form is not open");
     const ActionScope scope("close " + instance->running->openedAs);
-    closeRunningForm(instance);
+    (void)closeRunningForm(instance);
     return {};
 }
 
@@ -425,7 +423,7 @@ void Session::closeAll()
     const auto open = FormRegistry::instance().forms();
     for (auto it = open.rbegin(); it != open.rend(); ++it)
         if ((*it)->running && !(*it)->running->closing)
-            closeRunningForm(*it);
+            (void)closeRunningForm(*it);
     resetHostWindow();
 }
 

@@ -51,7 +51,7 @@ bool savesAreStaged()
     return preview().on && preview().bypasses == 0 && runningAction();
 }
 
-bool stageSave(const FormInstance &form, std::string bytes, std::string &error)
+Result<> stageSave(const FormInstance &form, std::string bytes)
 {
     const StagedFile *known = staged().find(form.fileName);
     StagedFile first;
@@ -62,10 +62,8 @@ bool stageSave(const FormInstance &form, std::string bytes, std::string &error)
         first.identity = form.loadedFile;
         if (!first.identity.isKnown()) {
             struct stat status {};
-            if (::stat(form.fileName.c_str(), &status) != 0) {
-                error = form.fileName + ": cannot be read: " + std::strerror(errno);
-                return false;
-            }
+            if (::stat(form.fileName.c_str(), &status) != 0)
+                return Failure(form.fileName + ": cannot be read: " + std::strerror(errno));
             first.identity = fileIdentity(status);
             first.identity.hash = contentHash(fileBytes(form.fileName));
         }
@@ -80,7 +78,7 @@ bool stageSave(const FormInstance &form, std::string bytes, std::string &error)
                           oldHash, newHash);
         if (staged().erase(form.fileName))
             tellListeners();
-        return true;
+        return {};
     }
     StagedFile &entry = staged().insert(form.fileName, std::move(first));
     entry.bytes = std::move(bytes);
@@ -88,7 +86,7 @@ bool stageSave(const FormInstance &form, std::string bytes, std::string &error)
     recordFormOutcome(form.loadedAs, form.fileName, FormOutcome::Staged, FormStep::Save, {},
                       oldHash, newHash);
     tellListeners();
-    return true;
+    return {};
 }
 
 void unstage(const std::string &path)

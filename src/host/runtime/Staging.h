@@ -2,6 +2,8 @@
 
 #include "forms/StagedFiles.h"
 
+#include "core/Result.h"
+
 #include "host/frontend/Preview.h"
 
 #include <string>
@@ -15,8 +17,8 @@ class FormInstance;
 bool savesAreStaged();
 // Keeps `bytes` as the form's new content and records the outcome (Staged,
 // or Unchanged when they are what the file holds, which drops any staged
-// content). False with the reason in `error` when the file cannot be read.
-bool stageSave(const FormInstance &form, std::string bytes, std::string &error);
+// content). The reason when the file cannot be read.
+Result<> stageSave(const FormInstance &form, std::string bytes);
 // After a real save of the file: it no longer has staged content.
 void unstage(const std::string &path);
 

@@ -3,6 +3,8 @@
 
 #include "forms/FormInstance.h"
 
+#include "core/Answer.h"
+
 #include "host/HostError.h"
 #include "host/Tables.h"
 
@@ -13,16 +15,12 @@ namespace host {
 bool TCursor::attach(const UIObject &tableFrame)
 {
     const auto &form = tableFrame.form();
-    if (!tableFrame.isAssigned() || !form->running || form->running->closed) {
-        setLastError("attach: not a table frame of an open form");
-        return false;
-    }
+    if (!tableFrame.isAssigned() || !form->running || form->running->closed)
+        return answer(Failure("attach: not a table frame of an open form"));
     std::string table;
     long recNo = 0;
-    if (!form->running->data->frameRecord(tableFrame.id(), table, recNo)) {
-        setLastError("\"" + form->document.path(tableFrame.id()) + "\" is not a table frame");
-        return false;
-    }
+    if (!form->running->data->frameRecord(tableFrame.id(), table, recNo))
+        return answer(Failure("\"" + form->document.path(tableFrame.id()) + "\" is not a table frame"));
     if (!open(table))
         return false;
     return recNo <= 0 || moveToRecNo(recNo);

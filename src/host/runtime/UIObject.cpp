@@ -2,6 +2,8 @@
 #include "forms/JsonText.h"
 #include "runtime/ActionScope.h"
 
+#include "core/Answer.h"
+
 #include "host/Forms.h"
 #include "host/HostError.h"
 
@@ -25,25 +27,22 @@ bool UIObject::attach(const Form &form, std::string_view name)
 {
     m_form.reset();
     m_id = -1;
-    if (!form.isAssigned()) {
-        setLastError("the form is not open");
-        return false;
-    }
+    if (!form.isAssigned())
+        return answer(Failure("the form is not open"));
     try {
         const int id = form.instance()->document.find(name);
         if (id < 0) {
-            setLastError(form.fileName() + ": no object " + inQuotes(name));
+            Failure missing(form.fileName() + ": no object " + inQuotes(name));
             if (!form.instance()->running)
                 recordFormOutcome(form.instance()->loadedAs, form.fileName(), FormOutcome::PassedOver,
-                                  FormStep::Change, lastError());
-            return false;
+                                  FormStep::Change, missing.reason());
+            return answer(std::move(missing));
         }
         m_form = form.instance();
         m_id = id;
         return true;
     } catch (const HostError &e) {
-        setLastError(e.what());
-        return false;
+        return answer(Failure(e.what()));
     }
 }
 
