@@ -22,15 +22,13 @@ namespace {
 
 bool notOpen()
 {
-    setLastError("the form is not open");
-    return false;
+    return answer(Failure("the form is not open"));
 }
 
 bool failed(const FormInstance &form, FormStep step, const std::string &reason)
 {
     recordFormOutcome(form.loadedAs, form.fileName, FormOutcome::Failed, step, reason);
-    setLastError(reason);
-    return false;
+    return answer(Failure(reason));
 }
 
 } // namespace
@@ -81,8 +79,7 @@ bool Form::save()
     const FormReplaceResult saved = replaceFormFile(form.loadedAs, form.fileName, form.loadedFile, *bytes);
     if (saved.outcome == FormReplaceResult::Outcome::Refused) {
         recordFormOutcome(form.loadedAs, form.fileName, FormOutcome::Refused, FormStep::Save, saved.reason);
-        setLastError(saved.reason);
-        return false;
+        return answer(Failure(saved.reason));
     }
     if (saved.outcome == FormReplaceResult::Outcome::Failed)
         return failed(form, FormStep::Save, saved.reason);
