@@ -54,29 +54,25 @@ FormLock::~FormLock()
         ::close(m_fd); // releases the lock
 }
 
-bool FormLock::lock(const std::string &path, std::string &error, bool &changed)
+Result<> FormLock::lock(const std::string &path, bool &changed)
 {
     changed = false;
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (m_fd < 0) {
         changed = errno == ENOENT;
-        error = path + (changed ? ": changed on disk since it was loaded: it is no longer there"
-                                : ": cannot be opened: " + std::string(std::strerror(errno)));
-        return false;
+        return Failure(path + (changed ? ": changed on disk since it was loaded: it is no longer there"
+                                       : ": cannot be opened: " + std::string(std::strerror(errno))));
     }
     const auto giveUp = std::chrono::steady_clock::now() + waitLimit();
     auto pause = std::chrono::milliseconds(1);
     while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            error = path + ": cannot be locked: " + std::strerror(errno);
-            return false;
-        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return Failure(path + ": cannot be locked: " + std::strerror(errno));
         if (std::chrono::steady_clock::now() >= giveUp) {
             std::ostringstream seconds;
             seconds << double(waitLimit().count()) / 1000.0;
-            error = path + ": another program has been saving it for " + seconds.str() +
-                    " seconds; not saved";
-            return false;
+            return Failure(path + ": another program has been saving it for " + seconds.str() +
+                           " seconds; not saved");
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(20));
@@ -87,16 +83,13 @@ bool FormLock::lock(const std::string &path, std::string &error, bool &changed)
     if (::fstat(m_fd, &locked) != 0 || ::stat(path.c_str(), &named) != 0 ||
         locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
         changed = true;
-        error = path + ": changed on disk since it was loaded";
-        return false;
+        return Failure(path + ": changed on disk since it was loaded");
     }
     m_current = fileIdentity(locked);
-    if (!S_ISREG(locked.st_mode) || !readAll(m_fd, locked.st_size, m_bytes)) {
-        error = path + ": cannot be read: " + std::strerror(errno ? errno : EIO);
-        return false;
-    }
+    if (!S_ISREG(locked.st_mode) || !readAll(m_fd, locked.st_size, m_bytes))
+        return Failure(path + ": cannot be read: " + std::strerror(errno ? errno : EIO));
     m_current.hash = contentHash(m_bytes);
-    return true;
+    return {};
 }
 
 } // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileIdentity.h"
+#include "core/Result.h"
 
 #include <chrono>
 #include <string>
@@ -21,9 +22,9 @@ public:
 
     // Locks the file that the path names, waiting at most lockWait() for
     // another program's lock. Then reads what the file holds: its identity
-    // and its bytes. False with "PATH: REASON" in `error`; `changed` is set
-    // when the file was replaced or removed while this waited (or before).
-    bool lock(const std::string &path, std::string &error, bool &changed);
+    // and its bytes. Else "PATH: REASON"; `changed` is set when the file
+    // was replaced or removed while this waited (or before).
+    Result<> lock(const std::string &path, bool &changed);
 
     int descriptor() const { return m_fd; }
     const FileIdentity &current() const { return m_current; }

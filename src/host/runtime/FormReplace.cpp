@@ -28,10 +28,9 @@ FormReplaceResult replaceFormFile(std::string_view form, const std::string &path
     FileReplacement replacement(path);
     const std::string &target = replacement.target();
     FormLock lock;
-    std::string error;
     bool changed = false;
-    if (!lock.lock(target, error, changed))
-        return notDone(changed ? Outcome::Refused : Outcome::Failed, error);
+    if (auto locked = lock.lock(target, changed); !locked)
+        return notDone(changed ? Outcome::Refused : Outcome::Failed, locked.reason());
     if (!lock.current().sameFileAs(expected) || lock.current().hash != expected.hash)
         return notDone(Outcome::Refused, target + ": changed on disk since it was loaded");
 
@@ -47,14 +46,15 @@ FormReplaceResult replaceFormFile(std::string_view form, const std::string &path
         written = replacement.write(bytes);
     if (!written)
         return notDone(Outcome::Failed, written.reason());
-    const int entry = changes ? journal::keepOldFile(form, target, lock.descriptor(), lock.bytes(),
-                                                     result.oldHash, result.newHash, error)
-                              : 0;
-    if (entry < 0)
-        return notDone(Outcome::Failed, error);
-    if (!journal::syncKept(error)) {
-        journal::recordReplace(entry, false, error);
-        return notDone(Outcome::Failed, error);
+    Result<int> kept = changes ? journal::keepOldFile(form, target, lock.descriptor(), lock.bytes(),
+                                                      result.oldHash, result.newHash)
+                               : Result<int>(0);
+    if (!kept)
+        return notDone(Outcome::Failed, kept.reason());
+    const int entry = *kept;
+    if (Result<> durable = journal::syncKept(); !durable) {
+        journal::recordReplace(entry, false, durable.reason());
+        return notDone(Outcome::Failed, durable.reason());
     }
     if (Result<> synced = replacement.sync(); !synced) {
         journal::recordReplace(entry, false, synced.reason());

@@ -43,20 +43,18 @@ GitPatch::~GitPatch()
     git_patch_free(m_patch);
 }
 
-bool GitPatch::appendText(std::string &text)
+Result<std::string> GitPatch::text() const
 {
     if (!m_patch)
-        return false;
+        return Failure(m_error);
     if (git_patch_num_hunks(m_patch) == 0)
-        return true;
+        return std::string();
     git_buf buffer = GIT_BUF_INIT;
-    if (git_patch_to_buf(&buffer, m_patch) != 0) {
-        m_error = lastGitError();
-        return false;
-    }
-    text.append(buffer.ptr, buffer.size);
+    if (git_patch_to_buf(&buffer, m_patch) != 0)
+        return Failure(lastGitError());
+    std::string text(buffer.ptr, buffer.size);
     git_buf_dispose(&buffer);
-    return true;
+    return text;
 }
 
 void GitPatch::visitLines(const LineVisitor &visit) const

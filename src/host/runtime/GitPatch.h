@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,13 +23,11 @@ public:
     GitPatch(const GitPatch &) = delete;
     GitPatch &operator=(const GitPatch &) = delete;
 
-    // False with the reason in error() when libgit2 could not make it.
+    // False when libgit2 could not make it (text() gives the reason).
     bool isValid() const { return m_patch != nullptr; }
-    const std::string &error() const { return m_error; }
 
-    // The unified diff; "" for two equal texts. False with the reason in
-    // error().
-    bool appendText(std::string &text);
+    // The unified diff; "" for two equal texts.
+    Result<std::string> text() const;
 
     // Each line of every hunk in order: its origin (' ', '+', '-') and its
     // text with the line end. Markers of a missing last line end are left

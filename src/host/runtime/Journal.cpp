@@ -45,9 +45,9 @@ CurrentRun *forRunningAction()
 
 } // namespace
 
-int keepOldFile(std::string_view form, const std::string &path, int lockedFd,
-                std::string_view oldBytes, const std::string &oldHash, const std::string &newHash,
-                std::string &error)
+Result<int> keepOldFile(std::string_view form, const std::string &path, int lockedFd,
+                        std::string_view oldBytes, const std::string &oldHash,
+                        const std::string &newHash)
 {
     CurrentRun *run = forRunningAction();
     if (!run)
@@ -58,10 +58,8 @@ int keepOldFile(std::string_view form, const std::string &path, int lockedFd,
     }
     if (!run->enabled)
         return 0;
-    if (!run->failure.empty()) {
-        error = run->failure;
-        return -1;
-    }
+    if (!run->failure.empty())
+        return Failure(run->failure);
     if (!run->writer) {
         RunManifest header;
         header.started = runningAction()->started;
@@ -70,31 +68,30 @@ int keepOldFile(std::string_view form, const std::string &path, int lockedFd,
         header.undoes = run->undoes;
         header.redoes = run->redoes;
         auto writer = std::make_unique<RunWriter>();
-        if (!writer->begin(std::move(header), error)) {
-            run->failure = "the journal cannot keep the old files: " + error;
-            error = run->failure;
-            return -1;
+        if (auto begun = writer->begin(std::move(header)); !begun) {
+            run->failure = "the journal cannot keep the old files: " + begun.reason();
+            return Failure(run->failure);
         }
         run->writer = std::move(writer);
     }
-    const int entry = run->writer->keep(form, path, lockedFd, oldBytes, oldHash, newHash, error);
-    if (entry < 0) {
-        run->failure = "the journal cannot keep the old file: " + error;
-        error = run->failure;
+    Result<int> entry = run->writer->keep(form, path, lockedFd, oldBytes, oldHash, newHash);
+    if (!entry) {
+        run->failure = "the journal cannot keep the old file: " + entry.reason();
+        return Failure(run->failure);
     }
     return entry;
 }
 
-bool syncKept(std::string &error)
+Result<> syncKept()
 {
     CurrentRun *run = forRunningAction();
     if (!run || !run->writer)
-        return true;
-    if (run->writer->sync(error))
-        return true;
-    run->failure = "the journal cannot keep the old file: " + error;
-    error = run->failure;
-    return false;
+        return {};
+    if (auto synced = run->writer->sync(); !synced) {
+        run->failure = "the journal cannot keep the old file: " + synced.reason();
+        return Failure(run->failure);
+    }
+    return {};
 }
 
 void recordReplace(int entry, bool saved, const std::string &reason)
@@ -129,10 +126,10 @@ void endRun(const ActionRecord &action)
         run = CurrentRun();
         return;
     }
-    std::string error;
-    run.writer->end(action.ended, action.state == ActionState::Stopped, action.failed(), error);
+    (void)run.writer->end(action.ended, action.state == ActionState::Stopped, action.failed());
     run = CurrentRun();
-    pruneRuns(runsToKeep(), error);
+    std::string ignored;
+    pruneRuns(runsToKeep(), ignored);
 }
 
 } // namespace host::journal

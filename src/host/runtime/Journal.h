@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,13 +17,13 @@ namespace journal {
 
 // Keeps the form's old file in the run before its file is replaced and
 // appends the entry, starting the run first if need be; durable only after
-// syncKept(). 0 when nothing is journaled; the entry's number; -1 with the
-// reason in `error` when the old file cannot be kept: the form must not be
-// replaced then (nor any other of the run: the same reason is given again).
-int keepOldFile(std::string_view form, const std::string &path, int lockedFd,
-                std::string_view oldBytes, const std::string &oldHash, const std::string &newHash,
-                std::string &error);
-bool syncKept(std::string &error);
+// syncKept(). 0 when nothing is journaled; the entry's number; the reason
+// when the old file cannot be kept: the form must not be replaced then (nor
+// any other of the run: the same reason is given again).
+Result<int> keepOldFile(std::string_view form, const std::string &path, int lockedFd,
+                        std::string_view oldBytes, const std::string &oldHash,
+                        const std::string &newHash);
+Result<> syncKept();
 void recordReplace(int entry, bool saved, const std::string &reason);
 
 // The run of the running action undoes (or redoes) the run `id`.

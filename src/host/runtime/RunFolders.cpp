@@ -43,22 +43,18 @@ std::vector<std::string> runIds()
     return ids;
 }
 
-bool checkRunId(const std::string &id, std::string &error)
+Result<> checkRunId(const std::string &id)
 {
-    if (!isRunId(id)) {
-        error = "\"" + id + "\" is not a run id (runs are named like 20250301-142233-001; "
-                "corvane runs lists them)";
-        return false;
-    }
+    if (!isRunId(id))
+        return Failure("\"" + id + "\" is not a run id (runs are named like 20250301-142233-001; "
+                       "corvane runs lists them)");
     struct stat status {};
-    if (::stat(runFolder(id).c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-        error = "no run " + id + " in " + runsDirectory();
-        return false;
-    }
-    return true;
+    if (::stat(runFolder(id).c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return Failure("no run " + id + " in " + runsDirectory());
+    return {};
 }
 
-bool makeDirectories(const std::string &directory, std::string &error)
+Result<> makeDirectories(const std::string &directory)
 {
     std::size_t slash = 0;
     while (slash != std::string::npos) {
@@ -66,15 +62,12 @@ bool makeDirectories(const std::string &directory, std::string &error)
         const std::string part = directory.substr(0, slash);
         if (part.empty() || ::mkdir(part.c_str(), 0700) == 0 || errno == EEXIST)
             continue;
-        error = "cannot make the folder " + part + ": " + std::strerror(errno);
-        return false;
+        return Failure("cannot make the folder " + part + ": " + std::strerror(errno));
     }
     struct stat status {};
-    if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-        error = directory + " is not a folder";
-        return false;
-    }
-    return true;
+    if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return Failure(directory + " is not a folder");
+    return {};
 }
 
 } // namespace host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +16,10 @@ bool isRunId(std::string_view text);
 std::string runFolder(const std::string &id);
 // The runs in the runs directory, oldest first.
 std::vector<std::string> runIds();
-// False with the reason for the user in `error`: "not a run id" or "no run".
-bool checkRunId(const std::string &id, std::string &error);
+// Else the reason for the user: "not a run id" or "no run".
+Result<> checkRunId(const std::string &id);
 
-// Makes the folder and its parents (0700, as state directories are); false
-// with the reason in `error`.
-bool makeDirectories(const std::string &directory, std::string &error);
+// Makes the folder and its parents (0700, as state directories are).
+Result<> makeDirectories(const std::string &directory);
 
 } // namespace host

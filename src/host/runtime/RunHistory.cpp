@@ -192,8 +192,10 @@ std::string undoToRedo(std::string &why)
 
 bool describeRun(const std::string &id, RunSummary &summary, std::string &why)
 {
-    if (!checkRunId(id, why))
+    if (auto known = checkRunId(id); !known) {
+        why = known.reason();
         return false;
+    }
     const RunHistory history = RunHistory::read();
     const RunHistory::Run *run = history.find(id);
     if (!run) {

@@ -158,9 +158,8 @@ RunChange reverse(const std::string &id, Direction direction)
     RunChange change;
     change.run = id;
     const char *verb = direction == Direction::Undo ? "undo" : "redo";
-    std::string why;
-    if (!checkRunId(id, why)) {
-        change.message = why;
+    if (auto known = checkRunId(id); !known) {
+        change.message = known.reason();
         return change;
     }
     const RunInUse inUse(id);

@@ -65,11 +65,11 @@ RunWriter::~RunWriter()
         ::close(m_folderFd);
 }
 
-bool RunWriter::begin(RunManifest header, std::string &error)
+Result<> RunWriter::begin(RunManifest header)
 {
     const std::string runs = runsDirectory();
-    if (!makeDirectories(runs, error))
-        return false;
+    if (auto made = makeDirectories(runs); !made)
+        return made;
     const std::string prefix = idPrefix(header.started);
     // After the runs of this second, also those pruned since: ids sort as
     // the runs started.
@@ -84,22 +84,19 @@ bool RunWriter::begin(RunManifest header, std::string &error)
             m_id = id;
             m_folder = runFolder(id);
         } else if (errno != EEXIST) {
-            error = systemError("cannot make a run's folder in " + runs);
-            return false;
+            return Failure(systemError("cannot make a run's folder in " + runs));
         }
     }
-    if (m_folder.empty()) {
-        error = "cannot make a run's folder in " + runs + ": a thousand runs started this second";
-        return false;
-    }
+    if (m_folder.empty())
+        return Failure("cannot make a run's folder in " + runs + ": a thousand runs started this second");
     m_folderFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     m_manifestFd = m_folderFd < 0 ? -1
                                   : ::openat(m_folderFd, "manifest.jsonl",
                                              O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (m_manifestFd < 0) {
-        error = systemError("cannot write the manifest in " + m_folder);
+        Failure failure(systemError("cannot write the manifest in " + m_folder));
         ::rmdir(m_folder.c_str());
-        return false;
+        return failure;
     }
     struct statfs fileSystem {};
     m_metadataInOrder = ::fstatfs(m_folderFd, &fileSystem) == 0 &&
@@ -107,13 +104,11 @@ bool RunWriter::begin(RunManifest header, std::string &error)
     // Held while the run is written: the pruning of old runs passes it over.
     ::flock(m_manifestFd, LOCK_SH);
     header.id = m_id;
-    if (!append(manifestHeaderLine(header), error) || ::fdatasync(m_manifestFd) != 0 ||
-        ::fsync(m_folderFd) != 0 || !syncDirectory(runs)) {
-        if (error.empty())
-            error = systemError("cannot sync the run's folder " + m_folder);
-        return false;
-    }
-    return true;
+    if (auto appended = append(manifestHeaderLine(header)); !appended)
+        return appended;
+    if (::fdatasync(m_manifestFd) != 0 || ::fsync(m_folderFd) != 0 || !syncDirectory(runs))
+        return Failure(systemError("cannot sync the run's folder " + m_folder));
+    return {};
 }
 
 std::string RunWriter::keptName(const std::string &path) const
@@ -127,9 +122,9 @@ std::string RunWriter::keptName(const std::string &path) const
     return number + base;
 }
 
-int RunWriter::keep(std::string_view form, const std::string &path, int lockedFd,
-                    std::string_view oldBytes, const std::string &oldHash,
-                    const std::string &newHash, std::string &error)
+Result<int> RunWriter::keep(std::string_view form, const std::string &path, int lockedFd,
+                            std::string_view oldBytes, const std::string &oldHash,
+                            const std::string &newHash)
 {
     auto kept = m_kept.find(path);
     if (kept == m_kept.end()) {
@@ -141,13 +136,13 @@ int RunWriter::keep(std::string_view form, const std::string &path, int lockedFd
             const int copy =
                 ::openat(m_folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (copy < 0 || !writeAll(copy, oldBytes)) {
-                error = systemError("cannot keep the old file of " + path + " in the run's folder " +
-                                    m_folder);
+                Failure failure(systemError("cannot keep the old file of " + path +
+                                            " in the run's folder " + m_folder));
                 if (copy >= 0) {
                     ::close(copy);
                     ::unlinkat(m_folderFd, name.c_str(), 0);
                 }
-                return -1;
+                return failure;
             }
             m_unsyncedCopies.push_back(copy);
         }
@@ -161,12 +156,12 @@ int RunWriter::keep(std::string_view form, const std::string &path, int lockedFd
     entry.oldHash = oldHash;
     entry.newHash = newHash;
     entry.kept = kept->second;
-    if (!append(manifestEntryLine(entry), error))
-        return -1;
+    if (auto appended = append(manifestEntryLine(entry)); !appended)
+        return std::move(appended).failure();
     return ++m_entries;
 }
 
-bool RunWriter::sync(std::string &error)
+Result<> RunWriter::sync()
 {
     if (m_unsyncedCopies.empty() && m_metadataInOrder) {
         // Only links and lines since the last sync, on a file system whose
@@ -177,11 +172,10 @@ bool RunWriter::sync(std::string &error)
         if (::sync_file_range(m_manifestFd, 0, 0,
                               SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
                                   SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
-            error = systemError("cannot write the manifest in " + m_folder);
-            return false;
+            return Failure(systemError("cannot write the manifest in " + m_folder));
         }
         m_folderChanged = false;
-        return true;
+        return {};
     }
     for (int &copy : m_unsyncedCopies) {
         const bool synced = ::fsync(copy) == 0;
@@ -189,51 +183,43 @@ bool RunWriter::sync(std::string &error)
         copy = -1;
         if (!synced) {
             m_unsyncedCopies.clear();
-            error = systemError("cannot sync a kept file in " + m_folder);
-            return false;
+            return Failure(systemError("cannot sync a kept file in " + m_folder));
         }
     }
     m_unsyncedCopies.clear();
-    if (::fdatasync(m_manifestFd) != 0) {
-        error = systemError("cannot sync the manifest in " + m_folder);
-        return false;
-    }
-    if (m_folderChanged && ::fsync(m_folderFd) != 0) {
-        error = systemError("cannot sync the run's folder " + m_folder);
-        return false;
-    }
+    if (::fdatasync(m_manifestFd) != 0)
+        return Failure(systemError("cannot sync the manifest in " + m_folder));
+    if (m_folderChanged && ::fsync(m_folderFd) != 0)
+        return Failure(systemError("cannot sync the run's folder " + m_folder));
     m_folderChanged = false;
-    return true;
+    return {};
 }
 
 void RunWriter::outcome(int entry, bool saved, const std::string &reason)
 {
-    std::string ignored;
-    append(manifestOutcomeLine(entry, saved, reason), ignored);
+    (void)append(manifestOutcomeLine(entry, saved, reason));
 }
 
-bool RunWriter::end(RunManifest::Time ended, bool stopped, int failedForms, std::string &error)
+Result<> RunWriter::end(RunManifest::Time ended, bool stopped, int failedForms)
 {
-    if (!append(manifestEndLine(ended, stopped, failedForms), error))
-        return false;
-    if (::fdatasync(m_manifestFd) != 0) {
-        error = systemError("cannot sync the manifest in " + m_folder);
-        return false;
-    }
-    return true;
+    if (auto appended = append(manifestEndLine(ended, stopped, failedForms)); !appended)
+        return appended;
+    if (::fdatasync(m_manifestFd) != 0)
+        return Failure(systemError("cannot sync the manifest in " + m_folder));
+    return {};
 }
 
-bool RunWriter::append(const std::string &line, std::string &error)
+Result<> RunWriter::append(const std::string &line)
 {
     if (writeAll(m_manifestFd, line)) {
         m_manifestSize += off_t(line.size());
-        return true;
+        return {};
     }
-    error = systemError("cannot write the manifest in " + m_folder);
+    std::string reason = systemError("cannot write the manifest in " + m_folder);
     // A part of a line would make the lines after it unreadable.
     if (::ftruncate(m_manifestFd, m_manifestSize) != 0)
-        error += " (and it could not be cut back to its last whole line)";
-    return false;
+        reason += " (and it could not be cut back to its last whole line)";
+    return Failure(std::move(reason));
 }
 
 } // namespace host

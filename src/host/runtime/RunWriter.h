@@ -2,6 +2,8 @@
 
 #include "runtime/RunManifest.h"
 
+#include "core/Result.h"
+
 #include <sys/types.h>
 
 #include <string>
@@ -12,8 +14,8 @@
 namespace host {
 
 // A run being written: its folder under the runs directory, the old files
-// kept in it and its manifest. Every step that fails answers false with the
-// reason in `error` and leaves what was written before it readable.
+// kept in it and its manifest. Every step that fails answers the reason and
+// leaves what was written before it readable.
 class RunWriter {
 public:
     RunWriter() = default;
@@ -23,7 +25,7 @@ public:
 
     // Makes the run's folder with a new id (the time and a counter) and
     // writes the manifest's first line, synced with the folder.
-    bool begin(RunManifest header, std::string &error);
+    Result<> begin(RunManifest header);
     const std::string &id() const { return m_id; }
     const std::string &folder() const { return m_folder; }
 
@@ -31,22 +33,22 @@ public:
     // keeps it already, as a hard link to the locked descriptor's file, or,
     // on another file system, as a copy of `oldBytes`; then appends the
     // entry. Nothing of it is durable before sync(). The entry's number.
-    int keep(std::string_view form, const std::string &path, int lockedFd, std::string_view oldBytes,
-             const std::string &oldHash, const std::string &newHash, std::string &error);
+    Result<int> keep(std::string_view form, const std::string &path, int lockedFd, std::string_view oldBytes,
+                     const std::string &oldHash, const std::string &newHash);
     // Makes every kept file and entry durable, or, where the file system
     // commits metadata in order and only links were kept, as durable as the
     // sync of a file on it that the caller makes next (the form's new file,
     // before its rename).
-    bool sync(std::string &error);
+    Result<> sync();
     // After the replace; not synced: an entry without its outcome is read as
     // "the run died in it", which the file's hash settles.
     void outcome(int entry, bool saved, const std::string &reason);
     // The manifest's last line, synced.
-    bool end(RunManifest::Time ended, bool stopped, int failedForms, std::string &error);
+    Result<> end(RunManifest::Time ended, bool stopped, int failedForms);
 
 private:
     std::string keptName(const std::string &path) const;
-    bool append(const std::string &line, std::string &error);
+    Result<> append(const std::string &line);
 
     std::string m_id;
     std::string m_folder;

@@ -3,6 +3,7 @@
 
 #include "forms/ParallelItems.h"
 
+#include "core/Answer.h"
 #include "core/FileBytes.h"
 #include "tables/TableFileCache.h"
 
@@ -41,43 +42,52 @@ std::string directoryName(const StagedForm &form)
 struct FileDiff {
     const StagedFile *staged = nullptr;
     std::string name; // "APP1/A.FSL"
-    std::string text;
-    std::string error;
+    Result<std::string> text = std::string();
 };
 
-void makeFileDiff(FileDiff &part)
+Result<std::string> fileDiff(const FileDiff &part)
 {
     try {
-        GitPatch patch(fileBytes(part.staged->form.path), part.name, part.staged->bytes, part.name, 3);
-        if (!patch.appendText(part.text))
-            part.error = part.staged->form.path + ": no diff: " + patch.error();
+        const GitPatch patch(fileBytes(part.staged->form.path), part.name, part.staged->bytes, part.name,
+                             3);
+        Result<std::string> text = patch.text();
+        if (!text)
+            return Failure(part.staged->form.path + ": no diff: " + text.reason());
+        return text;
     } catch (const std::exception &failure) {
-        part.error = part.staged->form.path + ": no diff: " + failure.what();
+        return Failure(part.staged->form.path + ": no diff: " + failure.what());
     }
+}
+
+Result<std::string> stagedDiff()
+{
+    std::vector<FileDiff> parts;
+    for (const StagedFile *staged : StagedFiles::instance().inOrder())
+        parts.push_back({staged, directoryName(staged->form) + "/" +
+                                     fs::path(staged->form.path).filename().string()});
+    // On every core: most of a part's time goes into hashing both texts for
+    // the diff's index line.
+    const std::atomic<bool> never{false};
+    forEachInParallel(parts.size(), 0,
+                      [&](std::size_t item, unsigned) { parts[item].text = fileDiff(parts[item]); }, never);
+    std::string diff;
+    for (const FileDiff &part : parts) {
+        if (!part.text)
+            return part.text.failure();
+        diff += *part.text;
+    }
+    return diff;
 }
 
 } // namespace
 
 bool stagedDiff(std::string &diff, std::string &error)
 {
-    std::vector<FileDiff> parts;
-    for (const StagedFile *staged : StagedFiles::instance().inOrder())
-        parts.push_back({staged, directoryName(staged->form) + "/" +
-                                     fs::path(staged->form.path).filename().string(), {}, {}});
-    // On every core: most of a part's time goes into hashing both texts for
-    // the diff's index line.
-    const std::atomic<bool> never{false};
-    forEachInParallel(parts.size(), 0, [&](std::size_t item, unsigned) { makeFileDiff(parts[item]); },
-                      never);
     diff.clear();
-    for (const FileDiff &part : parts) {
-        if (!part.error.empty()) {
-            error = part.error;
-            return false;
-        }
-        diff += part.text;
-    }
-    return true;
+    Result<std::string> made = stagedDiff();
+    if (made)
+        diff = std::move(made).value();
+    return answer(made, error);
 }
 
 bool writeStagedDiff(const std::string &file, std::string &error)
