@@ -91,11 +91,11 @@ bool enumUIClasses(std::string_view table)
 
 bool enumFonts(std::string_view table)
 {
-    std::vector<listings::SystemFont> fonts;
-    if (!listings::systemFonts(fonts))
-        return false;
+    auto fonts = listings::systemFonts();
+    if (!fonts)
+        return answer(fonts);
     Rows rows;
-    for (listings::SystemFont &font : fonts)
+    for (listings::SystemFont &font : *fonts)
         rows.push_back({std::move(font.family), std::move(font.style), std::move(font.file)});
     return answer(tables::writeTable(table, {{"Family", "A255"}, {"Style", "A128"}, {"File", "M64"}},
                                      {"Family", "Style"}, rows));

@@ -1,7 +1,5 @@
 #include "SystemFonts.h"
 
-#include "host/HostError.h"
-
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
@@ -34,28 +32,22 @@ std::string text(FcPattern *font, const char *property, int n)
 
 } // namespace
 
-bool systemFonts(std::vector<SystemFont> &fonts)
+Result<std::vector<SystemFont>> systemFonts()
 {
-    fonts.clear();
     // A configuration of its own, read afresh, so that fonts installed since
     // the last listing show and nothing stays allocated afterwards.
     std::unique_ptr<FcConfig, ConfigFree> config(FcInitLoadConfigAndFonts());
-    if (!config) {
-        setLastError("fontconfig: its configuration cannot be read");
-        return false;
-    }
+    if (!config)
+        return Failure("fontconfig: its configuration cannot be read");
     std::unique_ptr<FcPattern, PatternFree> all(FcPatternCreate());
     std::unique_ptr<FcObjectSet, ObjectSetFree> properties(
         FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, nullptr));
-    if (!all || !properties) {
-        setLastError("fontconfig: out of memory");
-        return false;
-    }
+    if (!all || !properties)
+        return Failure("fontconfig: out of memory");
     std::unique_ptr<FcFontSet, FontSetFree> found(FcFontList(config.get(), all.get(), properties.get()));
-    if (!found) {
-        setLastError("fontconfig: the fonts cannot be listed");
-        return false;
-    }
+    if (!found)
+        return Failure("fontconfig: the fonts cannot be listed");
+    std::vector<SystemFont> fonts;
     for (int i = 0; i < found->nfont; ++i) {
         FcPattern *font = found->fonts[i];
         const std::string file = text(font, FC_FILE, 0);
@@ -71,7 +63,7 @@ bool systemFonts(std::vector<SystemFont> &fonts)
             fonts.push_back({std::move(family), style.empty() ? firstStyle : std::move(style), file});
         }
     }
-    return true;
+    return fonts;
 }
 
 } // namespace host::listings

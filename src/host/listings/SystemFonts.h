@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <string>
 #include <vector>
 
@@ -12,8 +14,8 @@ struct SystemFont {
 };
 
 // The fonts installed on the machine as fontconfig knows them: one entry per
-// family name of a font with the style named in the same language. False,
-// with the reason in lastError(), when fontconfig cannot list them.
-bool systemFonts(std::vector<SystemFont> &fonts);
+// family name of a font with the style named in the same language; the
+// reason when fontconfig cannot list them.
+Result<std::vector<SystemFont>> systemFonts();
 
 } // namespace host::listings
