@@ -66,9 +66,8 @@ struct SourcePattern::Code {
 SourcePattern::SourcePattern(std::unique_ptr<Code> code) : m_code(std::move(code)) {}
 SourcePattern::~SourcePattern() = default;
 
-std::unique_ptr<SourcePattern> SourcePattern::compile(std::string_view pattern,
-                                                      const SourcePatternOptions &options,
-                                                      std::string &error)
+Result<std::unique_ptr<SourcePattern>> SourcePattern::compile(std::string_view pattern,
+                                                              const SourcePatternOptions &options)
 {
     std::string expression = options.fixedText ? literalExpression(pattern) : std::string(pattern);
     if (options.wholeWords)
@@ -91,8 +90,8 @@ std::unique_ptr<SourcePattern> SourcePattern::compile(std::string_view pattern,
             offset = offset > wordsBefore.size() ? offset - wordsBefore.size() : 0;
         if (options.fixedText)
             offset = literalOffset(pattern, offset);
-        error = engineMessage(code) + " at offset " + std::to_string(std::min<std::size_t>(offset, pattern.size()));
-        return nullptr;
+        return Failure(engineMessage(code) + " at offset " +
+                       std::to_string(std::min<std::size_t>(offset, pattern.size())));
     }
     compiled->jit = pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE) == 0;
     return std::unique_ptr<SourcePattern>(new SourcePattern(std::move(compiled)));
@@ -130,8 +129,8 @@ PatternMatcher::PatternMatcher(const SourcePattern &pattern)
 
 PatternMatcher::~PatternMatcher() = default;
 
-PatternMatcher::Outcome PatternMatcher::find(std::string_view subject, std::size_t from, std::size_t &begin,
-                                             std::size_t &end)
+Result<bool> PatternMatcher::find(std::string_view subject, std::size_t from, std::size_t &begin,
+                                  std::size_t &end)
 {
     const auto *text = reinterpret_cast<PCRE2_SPTR>(subject.data());
     const int result = m_data->pattern.jit
@@ -139,11 +138,9 @@ PatternMatcher::Outcome PatternMatcher::find(std::string_view subject, std::size
         : pcre2_match(m_data->pattern.code, text, subject.size(), from, PCRE2_NO_UTF_CHECK, m_data->match,
                       m_data->context);
     if (result == PCRE2_ERROR_NOMATCH)
-        return Outcome::None;
-    if (result < 0) {
-        m_error = engineMessage(result);
-        return Outcome::Failed;
-    }
+        return false;
+    if (result < 0)
+        return Failure(engineMessage(result));
     const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(m_data->match);
     begin = ovector[0];
     end = ovector[1];
@@ -151,7 +148,7 @@ PatternMatcher::Outcome PatternMatcher::find(std::string_view subject, std::size
     // taken as the empty one at its end.
     if (begin > end)
         begin = end;
-    return Outcome::Found;
+    return true;
 }
 
 } // namespace host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -21,11 +23,10 @@ struct SourcePatternOptions {
 // `^` and `$` hold at the ends of every line of a subject.
 class SourcePattern {
 public:
-    // nullptr with the engine's reason and its place in `error` ("missing
-    // closing parenthesis at offset 3") when the pattern is not valid.
-    static std::unique_ptr<SourcePattern> compile(std::string_view pattern,
-                                                  const SourcePatternOptions &options,
-                                                  std::string &error);
+    // The engine's reason and its place ("missing closing parenthesis at
+    // offset 3") when the pattern is not valid.
+    static Result<std::unique_ptr<SourcePattern>> compile(std::string_view pattern,
+                                                          const SourcePatternOptions &options);
     ~SourcePattern();
     SourcePattern(const SourcePattern &) = delete;
     SourcePattern &operator=(const SourcePattern &) = delete;
@@ -45,18 +46,15 @@ public:
     PatternMatcher(const PatternMatcher &) = delete;
     PatternMatcher &operator=(const PatternMatcher &) = delete;
 
-    enum class Outcome { Found, None, Failed };
-    // The first match in `subject` that begins at or after `from` (a
-    // character boundary): [begin, end). Failed, with the reason in
-    // error(), when the engine gave up (a limit of its work reached, as a
-    // pattern that backtracks without end does).
-    Outcome find(std::string_view subject, std::size_t from, std::size_t &begin, std::size_t &end);
-    const std::string &error() const { return m_error; }
+    // Whether there is a match in `subject` that begins at or after `from`
+    // (a character boundary): the first is [begin, end). The reason when
+    // the engine gave up (a limit of its work reached, as a pattern that
+    // backtracks without end does).
+    Result<bool> find(std::string_view subject, std::size_t from, std::size_t &begin, std::size_t &end);
 
 private:
     struct Data;
     std::unique_ptr<Data> m_data;
-    std::string m_error;
 };
 
 } // namespace host

@@ -169,12 +169,13 @@ bool SourceSearch::prepare(const SourceSearchRequest &request)
     options.fixedText = request.fixedText;
     options.ignoreCase = request.ignoreCase;
     options.wholeWords = request.wholeWords;
-    std::string reason;
-    run.pattern = SourcePattern::compile(request.pattern, options, reason);
-    if (!run.pattern) {
-        run.error = "the pattern \"" + request.pattern + "\" is not valid: " + reason;
+    auto compiled = SourcePattern::compile(request.pattern, options);
+    if (!compiled) {
+        run.pattern.reset();
+        run.error = "the pattern \"" + request.pattern + "\" is not valid: " + compiled.reason();
         return false;
     }
+    run.pattern = std::move(compiled).value();
     const AliasConfig &config = AliasConfig::instance();
     std::vector<std::string> names;
     if (request.aliases.empty()) {
@@ -235,9 +236,11 @@ void SourceSearch::Run::search(const Item &item, std::size_t index, unsigned wor
     const Result<> read = readFormMethods(item.path, item.form, [&](std::string_view object, std::string_view method,
                                                                 std::string_view source) {
         findings.beginMethod(object, method);
-        if (!searcher->search(source, marks, [&](const MatchingLine &line) { return findings.addLine(line); }))
+        const Result<> searched =
+            searcher->search(source, marks, [&](const MatchingLine &line) { return findings.addLine(line); });
+        if (!searched)
             findings.addProblem(item.form + ": " + std::string(object) + ":" + std::string(method)
-                                + ": the search gave up: " + searcher->error());
+                                + ": the search gave up: " + searched.reason());
         findings.endMethod();
         if (findings.methodLines()) {
             ++methods;

@@ -38,43 +38,42 @@ std::size_t nextCharacter(std::string_view text, std::size_t at)
 
 } // namespace
 
-PatternMatcher::Outcome SourceSearcher::matchLine(std::string_view line, Marks marks)
+Result<bool> SourceSearcher::matchLine(std::string_view line, Marks marks)
 {
     std::size_t begin = 0, end = 0;
-    PatternMatcher::Outcome outcome = m_matcher.find(line, 0, begin, end);
-    if (outcome != PatternMatcher::Outcome::Found || marks == Marks::NotWanted)
-        return outcome;
+    Result<bool> found = m_matcher.find(line, 0, begin, end);
+    if (!found || !*found || marks == Marks::NotWanted)
+        return found;
     // Marks only where the line is shown.
     const std::size_t shown = m_line.text.size();
-    while (outcome == PatternMatcher::Outcome::Found && begin < shown) {
+    while (found && *found && begin < shown) {
         if (end > begin)
             m_line.matches.emplace_back(begin, std::min(end, shown));
         const std::size_t from = end > begin ? end : nextCharacter(line, begin);
         if (from > line.size())
             break;
-        outcome = m_matcher.find(line, from, begin, end);
+        found = m_matcher.find(line, from, begin, end);
     }
-    return outcome == PatternMatcher::Outcome::Failed ? outcome : PatternMatcher::Outcome::Found;
+    if (!found)
+        return found;
+    return true;
 }
 
-bool SourceSearcher::search(std::string_view text, Marks marks, const LineVisitor &visit)
+Result<> SourceSearcher::search(std::string_view text, Marks marks, const LineVisitor &visit)
 {
     std::size_t from = 0;       // a line's start: where the next search begins
     std::size_t counted = 0;    // the line ends before it are counted in lineNumber
     std::size_t lineNumber = 1;
     while (from < text.size()) {
         std::size_t begin = 0, end = 0;
-        switch (m_matcher.find(text, from, begin, end)) {
-        case PatternMatcher::Outcome::None:
-            return true;
-        case PatternMatcher::Outcome::Failed:
-            return false;
-        case PatternMatcher::Outcome::Found:
-            break;
-        }
+        const Result<bool> found = m_matcher.find(text, from, begin, end);
+        if (!found)
+            return found.failure();
+        if (!*found)
+            return {};
         // The text after a last line end is no line.
         if (begin == text.size() && text.back() == '\n')
-            return true;
+            return {};
         const void *lastEnd = begin > from ? ::memrchr(text.data() + from, '\n', begin - from) : nullptr;
         const std::size_t lineStart = lastEnd ? std::size_t(static_cast<const char *>(lastEnd) - text.data()) + 1 : from;
         const void *nextEnd = begin < text.size() ? std::memchr(text.data() + begin, '\n', text.size() - begin) : nullptr;
@@ -91,14 +90,14 @@ bool SourceSearcher::search(std::string_view text, Marks marks, const LineVisito
         m_line.matches.clear();
         // The match may reach over the line's end, or hold there only
         // because of what comes before or after the line.
-        const PatternMatcher::Outcome outcome = matchLine(line, marks);
-        if (outcome == PatternMatcher::Outcome::Failed)
-            return false;
-        if (outcome == PatternMatcher::Outcome::Found && !visit(m_line))
-            return true;
+        const Result<bool> matched = matchLine(line, marks);
+        if (!matched)
+            return matched.failure();
+        if (*matched && !visit(m_line))
+            return {};
         from = lineEnd + 1;
     }
-    return true;
+    return {};
 }
 
 } // namespace host

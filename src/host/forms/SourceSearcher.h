@@ -37,14 +37,13 @@ public:
     enum class Marks { Wanted, NotWanted };
     using LineVisitor = std::function<bool(const MatchingLine &line)>;
     // Visits every matching line of `text` in order, until visit answers
-    // false. False, with the reason in error(), when the engine gave up on
-    // the text; the lines visited before stand.
-    bool search(std::string_view text, Marks marks, const LineVisitor &visit);
-    const std::string &error() const { return m_matcher.error(); }
+    // false. The reason when the engine gave up on the text; the lines
+    // visited before stand.
+    Result<> search(std::string_view text, Marks marks, const LineVisitor &visit);
 
 private:
     // Whether the line matches; its marks in m_line when wanted.
-    PatternMatcher::Outcome matchLine(std::string_view line, Marks marks);
+    Result<bool> matchLine(std::string_view line, Marks marks);
 
     PatternMatcher m_matcher;
     MatchingLine m_line;
