@@ -11,20 +11,18 @@ namespace {
 
 // Nearly every name is exact, so the file is opened at once; only when that
 // fails is the directory asked for a name differing in letter case (or for
-// the reason the exact file does not open).
-enum class Found { No, Opened, Failed };
-
-Found openCandidate(const std::string &candidate, FormFile &file, std::string &error)
+// the reason the exact file does not open). False when there is no such
+// file.
+Result<bool> openCandidate(const std::string &candidate, FormFile &file)
 {
     if (file.open(candidate))
-        return Found::Opened;
+        return true;
     const std::optional<std::string> found = tables::findFileIgnoringCase(candidate);
     if (!found)
-        return Found::No;
-    Result<> opened = file.open(*found);
-    if (!opened)
-        error = opened.reason();
-    return opened ? Found::Opened : Found::Failed;
+        return false;
+    if (Result<> opened = file.open(*found); !opened)
+        return std::move(opened).failure();
+    return true;
 }
 
 } // namespace
@@ -40,14 +38,13 @@ Result<> openFormFile(std::string_view form, FormFile &file)
         return Failure(std::string(form) + ": no form name given");
     const bool withoutExtension = path->find('.', nameStart) == std::string::npos;
     const std::string first = withoutExtension ? *path + ".FSL" : *path;
-    std::string error;
-    Found found = openCandidate(first, file, error);
-    if (found == Found::No && withoutExtension)
-        found = openCandidate(*path + ".FDL", file, error);
-    if (found == Found::No)
+    Result<bool> opened = openCandidate(first, file);
+    if (opened && !*opened && withoutExtension)
+        opened = openCandidate(*path + ".FDL", file);
+    if (!opened)
+        return std::move(opened).failure();
+    if (!*opened)
         return Failure(first + ": no such form file");
-    if (found == Found::Failed)
-        return Failure(error);
     return {};
 }
 
