@@ -75,14 +75,13 @@ RunHistory RunHistory::read()
     RunHistory history;
     for (const std::string &id : runIds()) {
         Run run;
-        std::string error;
-        if (readRunManifest(runFolder(id), id, run.manifest, error)) {
+        if (Result<RunManifest> manifest = readRunManifest(runFolder(id), id)) {
+            run.manifest = std::move(manifest).value();
             run.summary = summaryOf(run.manifest);
         } else {
-            run.manifest = RunManifest();
             run.manifest.id = id;
             run.summary.id = id;
-            run.summary.problem = error;
+            run.summary.problem = manifest.reason();
         }
         history.runs.push_back(std::move(run));
     }
@@ -150,16 +149,15 @@ RunSummary unfinishedLastRun()
     const std::vector<std::string> ids = runIds();
     if (ids.empty())
         return {};
-    RunManifest manifest;
-    std::string error;
-    if (!readRunManifest(runFolder(ids.back()), ids.back(), manifest, error) || manifest.ended)
+    const Result<RunManifest> manifest = readRunManifest(runFolder(ids.back()), ids.back());
+    if (!manifest || manifest->ended)
         return {};
     // A run still being written by another program holds its manifest's lock.
     const int fd = ::open((runFolder(ids.back()) + "/manifest.jsonl").c_str(), O_RDONLY | O_CLOEXEC);
     const bool running = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     if (fd >= 0)
         ::close(fd);
-    return running ? RunSummary() : summaryOf(manifest);
+    return running ? RunSummary() : summaryOf(*manifest);
 }
 
 std::string runToUndo(std::string &why)

@@ -244,16 +244,13 @@ int RunManifest::formsChanged() const
     }));
 }
 
-bool readRunManifest(const std::string &folder, const std::string &id, RunManifest &manifest,
-                     std::string &error)
+Result<RunManifest> readRunManifest(const std::string &folder, const std::string &id)
 {
-    manifest = RunManifest();
+    RunManifest manifest;
     const std::string file = folder + "/manifest.jsonl";
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!in)
+        return Failure("cannot read " + file + ": " + std::strerror(errno));
     std::ostringstream content;
     content << in.rdbuf();
     const std::string bytes = content.str();
@@ -267,7 +264,7 @@ bool readRunManifest(const std::string &folder, const std::string &id, RunManife
             parts.tm_mon -= 1;
             manifest.id = id;
             manifest.started = std::chrono::system_clock::from_time_t(::timegm(&parts));
-            return true;
+            return manifest;
         }
     }
     Reader reader(manifest);
@@ -298,14 +295,13 @@ bool readRunManifest(const std::string &folder, const std::string &id, RunManife
         if (lineNumber == 0 || manifest.id.empty())
             throw Damaged{"no run header"};
     } catch (const Damaged &damage) {
-        error = "damaged manifest " + file + ": line " + std::to_string(std::max(lineNumber, 1)) +
-                ": " + damage.what;
-        return false;
+        return Failure("damaged manifest " + file + ": line " + std::to_string(std::max(lineNumber, 1)) +
+                       ": " + damage.what);
     } catch (const std::exception &other) {
-        error = "damaged manifest " + file + ": line " + std::to_string(lineNumber) + ": " + other.what();
-        return false;
+        return Failure("damaged manifest " + file + ": line " + std::to_string(lineNumber) + ": " +
+                       other.what());
     }
-    return true;
+    return manifest;
 }
 
 std::string isoTime(RunManifest::Time time)

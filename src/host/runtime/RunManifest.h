@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -77,10 +79,9 @@ struct RunManifest {
 // layout above: the id must be the folder's, every hash 64 hex digits, every
 // kept file a plain name; nothing may follow the end. A last line without
 // its line end is what a crash during the append leaves: passed over when
-// the run has no end. False with "damaged manifest: line N: WHAT" (or why the
-// file cannot be read) in `error`.
-bool readRunManifest(const std::string &folder, const std::string &id, RunManifest &manifest,
-                     std::string &error);
+// the run has no end. Else "damaged manifest: line N: WHAT" (or why the file
+// cannot be read).
+Result<RunManifest> readRunManifest(const std::string &folder, const std::string &id);
 
 std::string manifestHeaderLine(const RunManifest &manifest);
 std::string manifestEntryLine(const ManifestEntry &entry);

@@ -53,10 +53,9 @@ std::string JournalFixture::renameInAction(const std::vector<std::string> &forms
 
 RunManifest JournalFixture::manifestOf(const std::string &run) const
 {
-    RunManifest manifest;
-    std::string error;
-    EXPECT_TRUE(readRunManifest(runFolder(run), run, manifest, error)) << error;
-    return manifest;
+    Result<RunManifest> manifest = readRunManifest(runFolder(run), run);
+    EXPECT_TRUE(manifest) << manifest.reason();
+    return manifest ? std::move(manifest).value() : RunManifest();
 }
 
 } // namespace host::test

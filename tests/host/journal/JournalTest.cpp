@@ -238,11 +238,10 @@ TEST_P(Manifest, IsReadStrictly)
     const std::string folder = m_root.file("20250301-142233-001");
     fs::create_directories(folder);
     writeBytes(folder + "/manifest.jsonl", c.lines);
-    RunManifest manifest;
-    std::string error;
-    EXPECT_EQ(readRunManifest(folder, "20250301-142233-001", manifest, error), c.readable) << error;
-    if (!c.readable) {
-        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    const Result<RunManifest> manifest = readRunManifest(folder, "20250301-142233-001");
+    EXPECT_EQ(manifest.ok(), c.readable) << (manifest ? "" : manifest.reason());
+    if (!c.readable && !manifest) {
+        EXPECT_NE(manifest.reason().find(c.says), std::string::npos) << manifest.reason();
     }
 }
 
