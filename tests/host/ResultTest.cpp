@@ -1,5 +1,5 @@
 #include "core/Answer.h"
-#include "core/Result.h"
+#include "host/frontend/Result.h"
 
 #include <gtest/gtest.h>
 

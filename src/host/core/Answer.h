@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Result.h"
+#include "host/frontend/Result.h"
 
 #include "host/HostError.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/FileIdentity.h"
-#include "core/Result.h"
+#include "host/frontend/Result.h"
 
 #include "host/frontend/FormDocument.h"
 

@@ -54,9 +54,9 @@ std::size_t utf8SequenceAt(std::string_view text)
 
 } // namespace
 
-bool splitLine(std::string_view text, std::vector<std::string> &words, std::string &error)
+Result<std::vector<std::string>> splitLine(std::string_view text)
 {
-    words.clear();
+    std::vector<std::string> words;
     std::size_t i = 0;
     while (i < text.size()) {
         if (isBlankChar(text[i])) {
@@ -64,7 +64,7 @@ bool splitLine(std::string_view text, std::vector<std::string> &words, std::stri
             continue;
         }
         if (text[i] == '#')
-            return true;
+            return words;
         std::string word;
         if (text[i] != '"') {
             while (i < text.size() && !isBlankChar(text[i]))
@@ -95,26 +95,21 @@ bool splitLine(std::string_view text, std::vector<std::string> &words, std::stri
             case 'x': {
                 const int high = i < text.size() ? hexDigit(text[i]) : -1;
                 const int low = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
-                if (high < 0 || low < 0) {
-                    error = "\\x needs two hexadecimal digits";
-                    return false;
-                }
+                if (high < 0 || low < 0)
+                    return Failure("\\x needs two hexadecimal digits");
                 word += char(high * 16 + low);
                 i += 2;
                 break;
             }
             default:
-                error = std::string("unknown escape \\") + escaped;
-                return false;
+                return Failure(std::string("unknown escape \\") + escaped);
             }
         }
-        if (!closed) {
-            error = "a quote is not closed";
-            return false;
-        }
+        if (!closed)
+            return Failure("a quote is not closed");
         words.push_back(std::move(word));
     }
-    return true;
+    return words;
 }
 
 std::string quote(std::string_view word)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/frontend/Result.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +16,9 @@ struct ScriptLine {
     std::vector<std::string> words;
 };
 
-// False with the reason in `error` for an unterminated quote or an unknown
+// The line's words; the reason for an unterminated quote or an unknown
 // escape.
-bool splitLine(std::string_view text, std::vector<std::string> &words, std::string &error);
+Result<std::vector<std::string>> splitLine(std::string_view text);
 
 // The word in double quotes, with the escapes a script reads back: a byte
 // that is not part of well-formed UTF-8, and a control character, as \xHH.

@@ -40,13 +40,13 @@ ScriptRun::ScriptRun(std::string_view text, const ScriptOptions &options)
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        ScriptLine parsed{++number, {}};
-        std::string error;
-        if (!splitLine(line, parsed.words, error)) {
+        ++number;
+        Result<std::vector<std::string>> words = splitLine(line);
+        if (!words) {
             m_current = number;
-            fail(error);
-        } else if (!parsed.words.empty()) {
-            m_lines.push_back(std::move(parsed));
+            fail(words.reason());
+        } else if (!words->empty()) {
+            m_lines.push_back(ScriptLine{number, std::move(words).value()});
         }
     }
 }

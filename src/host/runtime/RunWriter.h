@@ -2,7 +2,7 @@
 
 #include "runtime/RunManifest.h"
 
-#include "core/Result.h"
+#include "host/frontend/Result.h"
 
 #include <sys/types.h>
 

@@ -2,7 +2,7 @@
 
 #include "forms/StagedFiles.h"
 
-#include "core/Result.h"
+#include "host/frontend/Result.h"
 
 #include "host/frontend/Preview.h"
 

@@ -2,7 +2,7 @@
 
 #include "tables/Sqlite.h"
 
-#include "core/Result.h"
+#include "host/frontend/Result.h"
 
 #include <optional>
 #include <string>

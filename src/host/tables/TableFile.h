@@ -6,7 +6,7 @@
 #include "tables/WalCheckpoints.h"
 #include "tables/WriteLocks.h"
 
-#include "core/Result.h"
+#include "host/frontend/Result.h"
 
 #include <sys/types.h>
 

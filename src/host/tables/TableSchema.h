@@ -2,7 +2,7 @@
 
 #include "tables/FieldType.h"
 
-#include "core/Result.h"
+#include "host/frontend/Result.h"
 
 #include "host/Tables.h"
 

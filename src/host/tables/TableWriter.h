@@ -3,7 +3,7 @@
 #include "tables/TableSchema.h"
 #include "tables/WriteLocks.h"
 
-#include "core/Result.h"
+#include "host/frontend/Result.h"
 
 #include "host/Tables.h"
 

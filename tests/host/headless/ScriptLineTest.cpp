@@ -20,11 +20,10 @@ TEST_P(Quote, ShowsBytesThatAreNotTextEscapedAndReadsThemBack)
 {
     const QuoteCase &row = GetParam();
     EXPECT_EQ(quote(row.text), row.quoted);
-    std::vector<std::string> words;
-    std::string error;
-    ASSERT_TRUE(splitLine(quote(row.text), words, error)) << error;
-    ASSERT_EQ(words.size(), 1u);
-    EXPECT_EQ(words[0], row.text);
+    const Result<std::vector<std::string>> words = splitLine(quote(row.text));
+    ASSERT_TRUE(words) << words.reason();
+    ASSERT_EQ(words->size(), 1u);
+    EXPECT_EQ(words->front(), row.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

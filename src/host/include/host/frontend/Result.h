@@ -19,7 +19,8 @@ namespace host {
 // it raises one. The SQLite wrapper (tables/Sqlite.h) alone throws SqlError,
 // because its statements and transactions unwind through destructors; the
 // tables layer catches it where it answers anything above and returns the
-// reason as a Result.
+// reason as a Result. Published here so that the front ends' own code, which
+// sees only the public headers, follows the same rule.
 
 // A failure on its way to a Result of any type:
 //     return Failure(path + ": the file is read-only");
