@@ -4,13 +4,13 @@
 #include "runtime/NamesLeft.h"
 
 #include "core/FailureNote.h"
+#include "core/HashSet.h"
 #include "core/Stop.h"
 #include "tables/WriteLocks.h"
 
 #include <algorithm>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace host {
@@ -29,7 +29,7 @@ struct Actions {
     std::unordered_multimap<std::size_t, std::size_t> formsByPath, formsByName;
     // The hashes of the paths and of the names of the forms seen, kept or
     // not: a form noted by its name alone is one seen by its path before.
-    std::unordered_set<std::size_t> pathsSeen, namesSeen;
+    HashSet pathsSeen, namesSeen;
     ActionRecord last;
     std::map<int, ActionListener> listeners;
     int nextListener = 1;
@@ -62,8 +62,8 @@ void countSeen(std::string_view form, std::string_view path)
 {
     Actions &state = actions();
     const std::hash<std::string_view> hash;
-    const bool newName = form.empty() || state.namesSeen.insert(hash(form)).second;
-    const bool newPath = !path.empty() && state.pathsSeen.insert(hash(path)).second;
+    const bool newName = form.empty() || state.namesSeen.insert(hash(form));
+    const bool newPath = !path.empty() && state.pathsSeen.insert(hash(path));
     if (path.empty() ? newName : newPath)
         ++state.current.formsSeen;
 }

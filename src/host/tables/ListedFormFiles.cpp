@@ -9,6 +9,9 @@ namespace host::tables {
 
 namespace {
 
+// The directory a catalogue is loading forms from, and the one listed last.
+constexpr std::size_t kDirectoriesKept = 2;
+
 bool isFormFileName(std::string_view name)
 {
     if (name.size() < 4)
@@ -37,7 +40,16 @@ void ListedFormFiles::remember(const std::string &directory, std::vector<std::st
 {
     names = formFilesOnly(std::move(names));
     if (!names.empty())
-        m_listings[directory] = std::move(names);
+        keep({directory, std::move(names)});
+}
+
+ListedFormFiles::Listing &ListedFormFiles::keep(Listing listing)
+{
+    std::erase_if(m_listings, [&](const Listing &kept) { return kept.directory == listing.directory; });
+    if (m_listings.size() >= kDirectoriesKept)
+        m_listings.pop_back();
+    m_listings.insert(m_listings.begin(), std::move(listing));
+    return m_listings.front();
 }
 
 std::vector<std::string> ListedFormFiles::after(std::string_view path, std::size_t count)
@@ -47,17 +59,25 @@ std::vector<std::string> ListedFormFiles::after(std::string_view path, std::size
         return {};
     const std::string_view directory = path.substr(0, slash + 1);
     const std::string_view name = path.substr(slash + 1);
-    auto listing = m_listings.find(directory);
-    if (listing == m_listings.end()) {
+    auto found = std::find_if(m_listings.begin(), m_listings.end(),
+                              [&](const Listing &kept) { return kept.directory == directory; });
+    Listing *listing = nullptr;
+    if (found != m_listings.end() && found == m_listings.begin()) {
+        listing = &*found;
+    } else if (found != m_listings.end()) {
+        Listing earlier = std::move(*found);
+        m_listings.erase(found);
+        listing = &keep(std::move(earlier));
+    } else {
         // Listed as a listing of files of this kind would list them; a
         // directory that cannot be read is remembered without files.
         std::string fileSpec = "*";
         fileSpec.append(name.substr(name.size() - 4));
         auto listed = listDirectoryFiles(std::string(directory), fileSpec);
         std::vector<std::string> names = listed ? std::move(listed).value() : std::vector<std::string>();
-        listing = m_listings.emplace(std::string(directory), formFilesOnly(std::move(names))).first;
+        listing = &keep({std::string(directory), formFilesOnly(std::move(names))});
     }
-    const std::vector<std::string> &names = listing->second;
+    const std::vector<std::string> &names = listing->names;
     auto at = std::lower_bound(names.begin(), names.end(), name,
                                [](const std::string &a, std::string_view b) { return a < b; });
     if (at == names.end() || *at != name)

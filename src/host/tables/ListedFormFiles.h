@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +12,9 @@ namespace host::tables {
 // loader reads ahead along it. A directory that no listing of this process
 // saw (its catalogue of forms was made by an earlier run) is listed the
 // same way when first asked about. Only what a listing saw: the files may
-// have changed since. Used on the system's thread only.
+// have changed since. Only the directories last asked about or listed are
+// kept, so that what is held does not grow with the application. Used on
+// the system's thread only.
 class ListedFormFiles {
 public:
     static ListedFormFiles &instance();
@@ -26,10 +27,18 @@ public:
     std::vector<std::string> after(std::string_view path, std::size_t count);
 
 private:
+    struct Listing {
+        std::string directory;
+        // In byte order: the order of the listing's key (its DBName, the
+        // same for the whole listing, then TableName).
+        std::vector<std::string> names;
+    };
     static std::vector<std::string> formFilesOnly(std::vector<std::string> names);
-    // By directory, the names in byte order: the order of the listing's
-    // key (its DBName, the same for the whole listing, then TableName).
-    std::map<std::string, std::vector<std::string>, std::less<>> m_listings;
+    // Makes the directory's listing the most recent one, dropping the oldest.
+    Listing &keep(Listing listing);
+
+    // The most recent first.
+    std::vector<Listing> m_listings;
 };
 
 } // namespace host::tables

@@ -35,4 +35,25 @@ TEST_F(ListedForms, ListingWrittenIsTheOrderReadAhead)
               (std::vector<std::string>{path("B.FSL"), path("C.FSL")}));
 }
 
+// Only the last directories are kept; one asked about again after others
+// is listed again, in the same order.
+TEST_F(ListedForms, DirectoryLeftForOthersIsListedAgainWhenAskedAbout)
+{
+    ListedFormFiles &listed = ListedFormFiles::instance();
+    std::vector<std::string> directories;
+    for (const char *directory : {"one", "two", "three", "four"}) {
+        directories.push_back(path(directory) + "/");
+        std::filesystem::create_directory(path(directory));
+        listed.remember(directories.back(), {"B.FSL", "A.FSL", "C.FSL"});
+    }
+    // The first listing is gone by now; the directory itself holds A and C.
+    writeFile("one/A.FSL", "{}");
+    writeFile("one/C.FSL", "{}");
+    EXPECT_EQ(listed.after(directories[0] + "A.FSL", 8),
+              (std::vector<std::string>{directories[0] + "C.FSL"}));
+    // The last one listed is as it was listed.
+    EXPECT_EQ(listed.after(directories[3] + "A.FSL", 8),
+              (std::vector<std::string>{directories[3] + "B.FSL", directories[3] + "C.FSL"}));
+}
+
 } // namespace
