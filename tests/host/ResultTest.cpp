@@ -130,16 +130,4 @@ TEST(Answer, ValueOrNulloptWithReason)
     EXPECT_EQ(host::lastError(), "\"-\": not a count");
 }
 
-TEST(Answer, RaiseOnFailureThrowsHostErrorWithReason)
-{
-    EXPECT_EQ(host::raiseOnFailure(parseCount("9")), 9);
-    EXPECT_NO_THROW(host::raiseOnFailure(checkCount("1")));
-    try {
-        host::raiseOnFailure(checkCount("0"));
-        FAIL() << "no host error raised";
-    } catch (const host::HostError &error) {
-        EXPECT_STREQ(error.what(), "no records");
-    }
-}
-
 } // namespace

@@ -62,14 +62,4 @@ T answerValue(Result<T> result, std::string &error)
     return std::move(result).value();
 }
 
-// The value, or the host error with the reason where the host raises one.
-template<typename T>
-T raiseOnFailure(Result<T> result)
-{
-    if (!result)
-        throw HostError(result.reason());
-    if constexpr (!std::is_void_v<T>)
-        return std::move(result).value();
-}
-
 } // namespace host

@@ -14,9 +14,9 @@ namespace host {
 // that cannot go on passes the reason up unchanged or with its place in
 // front. Nothing inside the host answers through lastError(), an error
 // out-parameter or an optional whose reason is elsewhere. Only the public
-// API turns a Result into what its callers expect, through core/Answer.h:
-// bool with lastError() where it answers a logical value, a HostError where
-// it raises one. The SQLite wrapper (tables/Sqlite.h) alone throws SqlError,
+// API turns a Result into what its callers expect: bool with lastError()
+// where it answers a logical value (through core/Answer.h), a HostError
+// with the reason where it raises one. The SQLite wrapper (tables/Sqlite.h) alone throws SqlError,
 // because its statements and transactions unwind through destructors; the
 // tables layer catches it where it answers anything above and returns the
 // reason as a Result. Published here so that the front ends' own code, which
