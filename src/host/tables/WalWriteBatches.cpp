@@ -15,6 +15,8 @@ constexpr int kFrameHeaderBytes = 24;
 // A transaction larger than this (SQLite spilling a big change) is written
 // out as it goes.
 constexpr std::size_t kMostHeld = 4 << 20;
+// The most that stays allocated for the frames of the next commits.
+constexpr std::size_t kKeptCapacity = 256 << 10;
 // SQLite's own file layer writes at most 128 KiB - 1 bytes in one call.
 constexpr std::size_t kMostWritten = 64 << 10;
 
@@ -58,7 +60,12 @@ int writeHeld(File &file)
                                          file.heldAt + sqlite3_int64(done));
         done += part;
     }
-    file.held.clear();
+    // A commit's frames are held again and again in the same memory; what a
+    // large transaction took is given back.
+    if (file.held.capacity() > kKeptCapacity)
+        file.held = {};
+    else
+        file.held.clear();
     file.pageExpected = false;
     file.commits = false;
     return rc;
