@@ -4,6 +4,7 @@
 #include "tables/FilePaths.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace host::tables {
 
@@ -43,13 +44,12 @@ void ListedFormFiles::remember(const std::string &directory, std::vector<std::st
         keep({directory, std::move(names)});
 }
 
-ListedFormFiles::Listing &ListedFormFiles::keep(Listing listing)
+void ListedFormFiles::keep(Listing listing)
 {
     std::erase_if(m_listings, [&](const Listing &kept) { return kept.directory == listing.directory; });
     if (m_listings.size() >= kDirectoriesKept)
         m_listings.pop_back();
     m_listings.insert(m_listings.begin(), std::move(listing));
-    return m_listings.front();
 }
 
 std::vector<std::string> ListedFormFiles::after(std::string_view path, std::size_t count)
@@ -61,13 +61,8 @@ std::vector<std::string> ListedFormFiles::after(std::string_view path, std::size
     const std::string_view name = path.substr(slash + 1);
     auto found = std::find_if(m_listings.begin(), m_listings.end(),
                               [&](const Listing &kept) { return kept.directory == directory; });
-    Listing *listing = nullptr;
-    if (found != m_listings.end() && found == m_listings.begin()) {
-        listing = &*found;
-    } else if (found != m_listings.end()) {
-        Listing earlier = std::move(*found);
-        m_listings.erase(found);
-        listing = &keep(std::move(earlier));
+    if (found != m_listings.end()) {
+        std::rotate(m_listings.begin(), found, std::next(found)); // now the most recent
     } else {
         // Listed as a listing of files of this kind would list them; a
         // directory that cannot be read is remembered without files.
@@ -75,9 +70,9 @@ std::vector<std::string> ListedFormFiles::after(std::string_view path, std::size
         fileSpec.append(name.substr(name.size() - 4));
         auto listed = listDirectoryFiles(std::string(directory), fileSpec);
         std::vector<std::string> names = listed ? std::move(listed).value() : std::vector<std::string>();
-        listing = &keep({std::string(directory), formFilesOnly(std::move(names))});
+        keep({std::string(directory), formFilesOnly(std::move(names))});
     }
-    const std::vector<std::string> &names = listing->names;
+    const std::vector<std::string> &names = m_listings.front().names;
     auto at = std::lower_bound(names.begin(), names.end(), name,
                                [](const std::string &a, std::string_view b) { return a < b; });
     if (at == names.end() || *at != name)

@@ -35,7 +35,7 @@ private:
     };
     static std::vector<std::string> formFilesOnly(std::vector<std::string> names);
     // Makes the directory's listing the most recent one, dropping the oldest.
-    Listing &keep(Listing listing);
+    void keep(Listing listing);
 
     // The most recent first.
     std::vector<Listing> m_listings;

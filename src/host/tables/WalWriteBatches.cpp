@@ -115,9 +115,13 @@ int write(sqlite3_file *handle, const void *data, int amount, sqlite3_int64 offs
 }
 
 // Every other use of the file comes after what is held.
-#define CORVANE_AFTER_HELD(handle)                                  \
-    if (const int rc = writeHeld(fileOf(handle)); rc != SQLITE_OK) \
+template<typename Use>
+int afterHeld(sqlite3_file *handle, Use use)
+{
+    if (const int rc = writeHeld(fileOf(handle)); rc != SQLITE_OK)
         return rc;
+    return use(realOf(handle));
+}
 
 int close(sqlite3_file *handle)
 {
@@ -130,41 +134,34 @@ int close(sqlite3_file *handle)
 
 int read(sqlite3_file *handle, void *data, int amount, sqlite3_int64 offset)
 {
-    CORVANE_AFTER_HELD(handle)
-    return realOf(handle)->pMethods->xRead(realOf(handle), data, amount, offset);
+    return afterHeld(handle, [&](sqlite3_file *real) { return real->pMethods->xRead(real, data, amount, offset); });
 }
 
 int truncate(sqlite3_file *handle, sqlite3_int64 size)
 {
-    CORVANE_AFTER_HELD(handle)
-    return realOf(handle)->pMethods->xTruncate(realOf(handle), size);
+    return afterHeld(handle, [&](sqlite3_file *real) { return real->pMethods->xTruncate(real, size); });
 }
 
 int sync(sqlite3_file *handle, int flags)
 {
-    CORVANE_AFTER_HELD(handle)
-    return realOf(handle)->pMethods->xSync(realOf(handle), flags);
+    return afterHeld(handle, [&](sqlite3_file *real) { return real->pMethods->xSync(real, flags); });
 }
 
 int fileSize(sqlite3_file *handle, sqlite3_int64 *size)
 {
-    CORVANE_AFTER_HELD(handle)
-    return realOf(handle)->pMethods->xFileSize(realOf(handle), size);
+    return afterHeld(handle, [&](sqlite3_file *real) { return real->pMethods->xFileSize(real, size); });
 }
 
 int fileControl(sqlite3_file *handle, int op, void *argument)
 {
-    CORVANE_AFTER_HELD(handle)
-    return realOf(handle)->pMethods->xFileControl(realOf(handle), op, argument);
+    return afterHeld(handle, [&](sqlite3_file *real) { return real->pMethods->xFileControl(real, op, argument); });
 }
 
 int fetch(sqlite3_file *handle, sqlite3_int64 offset, int amount, void **pages)
 {
-    CORVANE_AFTER_HELD(handle)
-    return realOf(handle)->pMethods->xFetch(realOf(handle), offset, amount, pages);
+    return afterHeld(handle,
+                     [&](sqlite3_file *real) { return real->pMethods->xFetch(real, offset, amount, pages); });
 }
-
-#undef CORVANE_AFTER_HELD
 
 int lock(sqlite3_file *handle, int level)
 {
