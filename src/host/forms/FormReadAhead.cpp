@@ -81,8 +81,7 @@ FormReadAhead &FormReadAhead::instance()
 // ("pure virtual method called") or waited for the hash's lock for ever.
 FormReadAhead::FormReadAhead()
 {
-    std::string error;
-    parseForm("{}", "", error);
+    (void)parseFormText("{}", "");
     contentHash({});
 }
 

@@ -422,10 +422,4 @@ std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string 
     return answerValue(readForm(path), error);
 }
 
-std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error,
-                                           FileIdentity *identity)
-{
-    return answerValue(readForm(file, identity), error);
-}
-
 } // namespace host

@@ -9,6 +9,7 @@
 #include "core/Progress.h"
 #include "core/Stop.h"
 
+#include "host/frontend/Result.h"
 #include "host/frontend/Runs.h"
 
 #include <cerrno>
@@ -28,32 +29,37 @@ struct PutBack {
     FileIdentity found;
 };
 
-// The file's identity and bytes; false with the errno's text in `why`.
-bool readFile(const std::string &path, FileIdentity &identity, std::string &bytes, std::string &why)
+struct FileRead {
+    FileIdentity identity;
+    std::string bytes;
+};
+
+// The file's identity and bytes; the errno's text when it cannot be read.
+Result<FileRead> readFile(const std::string &path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
+    if (fd < 0)
+        return Failure(std::strerror(errno));
+    FileRead file;
     struct stat status {};
     bool read = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     if (read) {
-        identity = fileIdentity(status);
-        bytes.resize(std::size_t(status.st_size));
+        file.identity = fileIdentity(status);
+        file.bytes.resize(std::size_t(status.st_size));
         std::size_t filled = 0;
-        while (read && filled < bytes.size()) {
-            const ssize_t got = ::pread(fd, bytes.data() + filled, bytes.size() - filled, off_t(filled));
+        while (read && filled < file.bytes.size()) {
+            const ssize_t got =
+                ::pread(fd, file.bytes.data() + filled, file.bytes.size() - filled, off_t(filled));
             read = got > 0 || (got < 0 && errno == EINTR);
             filled += got > 0 ? std::size_t(got) : 0;
         }
     }
-    if (!read)
-        why = errno ? std::strerror(errno) : "not a regular file";
+    const std::string why = read ? std::string() : errno ? std::strerror(errno) : "not a regular file";
     ::close(fd);
-    if (read)
-        identity.hash = contentHash(bytes);
-    return read;
+    if (!read)
+        return Failure(why);
+    file.identity.hash = contentHash(file.bytes);
+    return file;
 }
 
 // Held while a run is undone: its folder is not pruned meanwhile.
@@ -84,30 +90,28 @@ std::vector<PutBack> check(const RunManifest &manifest, RunChange &change)
     std::vector<PutBack> toPutBack;
     const std::string folder = runFolder(manifest.id);
     for (const ManifestForm &form : manifest.forms) {
-        FileIdentity kept;
-        std::string bytes;
-        std::string why;
-        if (!readFile(folder + "/" + form.kept, kept, bytes, why)) {
+        const Result<FileRead> kept = readFile(folder + "/" + form.kept);
+        if (!kept) {
             change.problems.push_back(form.form + ": its old copy is gone (" + folder + "/" +
-                                      form.kept + ": " + why + ")");
+                                      form.kept + ": " + kept.reason() + ")");
             continue;
         }
-        if (kept.hash != form.oldHash) {
+        if (kept->identity.hash != form.oldHash) {
             change.problems.push_back(form.form + ": its old copy " + folder + "/" + form.kept +
                                       " no longer holds the old content");
             continue;
         }
-        FileIdentity found;
-        if (!readFile(form.path, found, bytes, why)) {
+        const Result<FileRead> found = readFile(form.path);
+        if (!found) {
             change.problems.push_back(form.form + ": " +
                                       (errno == ENOENT ? "deleted since the run (" + form.path + ")"
-                                                       : form.path + ": " + why));
+                                                       : form.path + ": " + found.reason()));
             continue;
         }
-        if (found.hash == form.oldHash)
+        if (found->identity.hash == form.oldHash)
             ++change.formsAlreadyBack;
-        else if (form.isContentOfRun(found.hash))
-            toPutBack.push_back({&form, found});
+        else if (form.isContentOfRun(found->identity.hash))
+            toPutBack.push_back({&form, found->identity});
         else
             change.problems.push_back(form.form + ": changed since the run (" + form.path + ")");
     }
@@ -121,16 +125,14 @@ void putBack(const std::vector<PutBack> &forms, const std::string &folder, RunCh
         for (const PutBack &item : forms) {
             const ManifestForm &form = *item.form;
             reportProgress("Putting back ", form.form);
-            FileIdentity kept;
-            std::string bytes;
-            std::string why;
-            if (!readFile(folder + "/" + form.kept, kept, bytes, why) || kept.hash != form.oldHash) {
+            const Result<FileRead> kept = readFile(folder + "/" + form.kept);
+            if (!kept || kept->identity.hash != form.oldHash) {
                 const std::string reason = form.path + ": its old copy changed during the undo";
                 recordFormOutcome(form.form, form.path, FormOutcome::Failed, FormStep::Save, reason);
                 change.problems.push_back(form.form + ": " + reason);
                 continue;
             }
-            const FormReplaceResult result = replaceFormFile(form.form, form.path, item.found, bytes);
+            const FormReplaceResult result = replaceFormFile(form.form, form.path, item.found, kept->bytes);
             using Outcome = FormReplaceResult::Outcome;
             if (result.outcome == Outcome::Replaced || result.outcome == Outcome::Unchanged) {
                 recordFormOutcome(form.form, form.path, FormOutcome::Saved, FormStep::Save, {},

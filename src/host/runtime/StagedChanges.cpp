@@ -1,5 +1,7 @@
 #include "runtime/Staging.h"
 
+#include "forms/FormFileIo.h"
+
 #include "tables/FilePaths.h"
 
 #include "host/frontend/FormDocument.h"
@@ -54,14 +56,15 @@ FormChanges stagedChanges(const std::string &path)
         changes.problem = path + ": nothing is staged for it";
         return changes;
     }
-    std::string error;
-    const std::unique_ptr<FormDocument> before = readFormFile(staged->form.path, error);
-    const std::unique_ptr<FormDocument> after =
-        before ? parseForm(staged->bytes, staged->form.path, error) : nullptr;
-    if (!after) {
-        changes.problem = error;
+    Result<std::unique_ptr<FormDocument>> onDisk = readForm(staged->form.path);
+    Result<std::unique_ptr<FormDocument>> asStaged =
+        onDisk ? parseFormText(staged->bytes, staged->form.path) : onDisk.failure();
+    if (!asStaged) {
+        changes.problem = asStaged.reason();
         return changes;
     }
+    const std::unique_ptr<FormDocument> before = std::move(onDisk).value();
+    const std::unique_ptr<FormDocument> after = std::move(asStaged).value();
     if (!sameTree(*before, *after)) {
         changes.problem = staged->form.path + ": the file holds other objects than the staged form";
         return changes;

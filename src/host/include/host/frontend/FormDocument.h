@@ -12,9 +12,6 @@
 
 namespace host {
 
-struct FileIdentity;
-
-class FormFile;
 struct UIClass;
 
 // One method of an object: its name and whole source text, byte for byte.
@@ -180,10 +177,6 @@ private:
 // group kept, a read-only file refused); false with the reason in `error`,
 // the old file left whole and no temporary file left.
 std::unique_ptr<FormDocument> readFormFile(const std::string &path, std::string &error);
-// The same, for a file already open (messages name file.path()). With
-// `identity`, also which file was read and the hash of the bytes read.
-std::unique_ptr<FormDocument> readFormFile(const FormFile &file, std::string &error,
-                                           FileIdentity *identity = nullptr);
 // `where` names the text in messages (usually the file's name).
 std::unique_ptr<FormDocument> parseForm(std::string_view text, std::string_view where,
                                         std::string &error);
