@@ -16,6 +16,8 @@
 #include "host/HostError.h"
 #include "host/frontend/ObjectNames.h"
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -105,8 +107,13 @@ bool Form::close()
     return true;
 }
 
-// The listings key their records on the object's path (unique in a form)
-// and the method's name, so every record's key is unique.
+// The listings' records are known by the object's path (unique in a form)
+// and, in the source listing, the method's name (unique in an object). The
+// object listing is keyed on the path. The source listing is written in the
+// order of path and name into a table without a key: the same records in the
+// same order as a keyed table gives, without an index to keep up for every
+// method (each with its whole text) and to look each record up through when
+// the table is read.
 
 bool Form::enumSource(std::string_view table, bool withObjects)
 {
@@ -114,26 +121,38 @@ bool Form::enumSource(std::string_view table, bool withObjects)
         return notOpen();
     reportProgress("Listing the methods of ", m_instance->fileName);
     const FormDocument &document = m_instance->document;
-    tables::TableWriter writer;
-    Result<> written = writer.begin(
-        table, {{"Object", "A128"}, {"MethodName", "A128"}, {"Source", "M64"}}, {"Object", "MethodName"});
-    if (!written)
-        return failed(*m_instance, FormStep::List, written.reason());
-    std::vector<std::string> row(3);
-    auto listMethods = [&](int id, std::string_view path) {
+    struct Listed {
+        std::string path;
+        std::vector<const Method *> methods;
+    };
+    std::vector<Listed> objects;
+    auto listObject = [&](int id, std::string_view path) {
         const std::vector<Method> &methods = document.object(id).methods;
         if (methods.empty())
             return true;
-        row[0].assign(path);
-        for (const Method &method : methods) {
-            row[1] = method.name;
-            row[2] = method.source;
-            if (written = writer.addRow(row); !written)
-                return false;
-        }
+        Listed &listed = objects.emplace_back(Listed{std::string(path), {}});
+        for (const Method &method : methods)
+            listed.methods.push_back(&method);
+        std::sort(listed.methods.begin(), listed.methods.end(),
+                  [](const Method *a, const Method *b) { return a->name < b->name; });
         return true;
     };
-    if (withObjects ? document.walkPaths(listMethods) : listMethods(0, document.root().name))
+    withObjects ? document.walkPaths(listObject) : listObject(0, document.root().name);
+    std::sort(objects.begin(), objects.end(),
+              [](const Listed &a, const Listed &b) { return a.path < b.path; });
+    tables::TableWriter writer;
+    Result<> written =
+        writer.begin(table, {{"Object", "A128"}, {"MethodName", "A128"}, {"Source", "M64"}});
+    std::vector<std::string> row(3);
+    for (auto object = objects.begin(); written && object != objects.end(); ++object) {
+        row[0] = object->path;
+        for (auto method = object->methods.begin(); written && method != object->methods.end(); ++method) {
+            row[1] = (*method)->name;
+            row[2] = (*method)->source;
+            written = writer.addRow(row);
+        }
+    }
+    if (written)
         written = writer.commit();
     if (!written)
         return failed(*m_instance, FormStep::List, written.reason());
