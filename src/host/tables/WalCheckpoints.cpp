@@ -63,7 +63,7 @@ void WalCheckpoints::afterCommit(sqlite3 *db, const char *schema, int frames)
         // the next write begins the WAL from its start. A checkpoint that
         // cannot finish now (another program reads) is tried again after a
         // later commit, as SQLite's own is.
-        if (frames - m_copied < kCheckpointFrames / 64 || frames >= kMostFrames) {
+        if (frames - m_copied < kLittleLeft || frames >= kMostFrames) {
             sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             return;
         }

@@ -15,17 +15,21 @@ namespace host::tables {
 // of thousands of commits this was a fifth of the time, all of it spent
 // waiting in the thread that commits.
 //
-// - The WAL is checkpointed once it holds kCheckpointFrames (64 MiB of
-//   4 KiB pages rather than SQLite's 4 MiB: every checkpoint syncs twice).
-//   The checkpoint runs in a thread of its own, on a connection of its own,
-//   while the commits go on; SQLite's WAL allows a checkpoint beside a
-//   writer. It syncs the pages it copied itself: SQLite syncs the table
-//   file only after a checkpoint that reached the WAL's end. When it is
-//   done and what was committed meanwhile is little, a short checkpoint
-//   after the next commit copies that in the committing thread, so that
-//   the WAL then begins again from its start; when it is more, another
-//   background checkpoint follows. A WAL grown to kMostFrames makes the
-//   commit wait and finish the checkpoint itself.
+// - The WAL is checkpointed once it holds kCheckpointFrames (8 MiB of 4 KiB
+//   pages). The checkpoint runs in a thread of its own, on a connection of
+//   its own, while the commits go on; SQLite's WAL allows a checkpoint
+//   beside a writer. It syncs the pages it copied itself: SQLite syncs the
+//   table file only after a checkpoint that reached the WAL's end. When it
+//   is done and what was committed meanwhile is little (kLittleLeft), a
+//   short checkpoint after the next commit copies that in the committing
+//   thread, so that the WAL then begins again from its start; when it is
+//   more, another background checkpoint follows. A WAL grown to kMostFrames
+//   makes the commit wait and finish the checkpoint itself. So the copying
+//   goes on beside the commits, and what is left for the checkpoint SQLite
+//   makes when the table closes (at the end of the program, in the thread
+//   that closes it) is what the last commits wrote: with a checkpoint only
+//   every 64 MiB, that one copied and synced up to 64 MiB, most of a small
+//   catalogue run's time after its last form.
 // - Between checkpoints the WAL is written out to the disk behind the
 //   commits, 8 MiB at a time (sync_file_range, which only starts writes,
 //   from a thread of its own), so that the sync before a checkpoint finds
@@ -38,8 +42,9 @@ namespace host::tables {
 // file), so closing this descriptor drops none of them.
 class WalCheckpoints {
 public:
-    static constexpr int kCheckpointFrames = 16384;
-    static constexpr int kMostFrames = 4 * kCheckpointFrames;
+    static constexpr int kCheckpointFrames = 2048;
+    static constexpr int kLittleLeft = 256;
+    static constexpr int kMostFrames = 65536;
 
     WalCheckpoints() = default;
     ~WalCheckpoints();

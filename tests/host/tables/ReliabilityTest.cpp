@@ -26,9 +26,9 @@ const std::string kProbe = TABLE_PROBE;
 
 class Reliability : public TableTest {};
 
-// Many commits must not let the WAL grow without end: once it holds 64 MiB
-// it is copied into the table file (in the background, while commits go on)
-// and then begins again from its start.
+// Many commits must not let the WAL grow without end: it is copied into the
+// table file (in the background, while commits go on), then begins again
+// from its start and is cut back to 64 MiB.
 TEST_F(Reliability, WalOfManyCommitsIsCheckpointedIntoTheTableFile)
 {
     makeTable(":WORK:BIG", {{"Number", "I"}, {"Text", "M64"}}, {"Number"});
