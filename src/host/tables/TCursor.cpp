@@ -297,9 +297,7 @@ bool TCursor::isEmpty() const
 bool TCursor::empty()
 {
     return guarded(m_impl.get(), [&]() -> Result<> {
-        TableFile::WriteScope scope(*m_impl->file);
-        m_impl->file->removeAll();
-        scope.commit();
+        m_impl->file->empty();
         m_impl->standOn(std::nullopt, 0);
         return {};
     });
