@@ -213,20 +213,4 @@ bool Statement::Use::columnIsNull(int column) const
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
-std::int64_t pragmaNumber(sqlite3 *db, const std::string &pragma)
-{
-    Statement statement(db, "PRAGMA " + pragma);
-    Statement::Use use(statement);
-    use.step();
-    return use.columnInt(0);
-}
-
-std::string pragmaText(sqlite3 *db, const std::string &pragma)
-{
-    Statement statement(db, "PRAGMA " + pragma);
-    Statement::Use use(statement);
-    use.step();
-    return use.columnText(0);
-}
-
 } // namespace host::tables

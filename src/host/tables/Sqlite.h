@@ -25,9 +25,6 @@ private:
 // followed by SQLite's own message when it adds something.
 std::string describeSqliteError(int code, sqlite3 *db);
 [[noreturn]] void throwSqlError(int code, sqlite3 *db);
-// The first value a pragma answers, as a number or as text.
-std::int64_t pragmaNumber(sqlite3 *db, const std::string &pragma);
-std::string pragmaText(sqlite3 *db, const std::string &pragma);
 
 // Quotes an identifier for SQL: wrapped in ", every inner " doubled. A NUL
 // cannot be quoted and raises a host error. Identifiers are never bound, so

@@ -297,7 +297,9 @@ bool TCursor::isEmpty() const
 bool TCursor::empty()
 {
     return guarded(m_impl.get(), [&]() -> Result<> {
-        m_impl->file->empty();
+        TableFile::WriteScope scope(*m_impl->file);
+        m_impl->file->removeAll();
+        scope.commit();
         m_impl->standOn(std::nullopt, 0);
         return {};
     });

@@ -129,9 +129,6 @@ public:
     void update(const Record &stored, const std::vector<std::string> &values);
     void remove(const Record &which);
     void removeAll();
-    // Empties the table, in a transaction of its own when none is open (see
-    // TableFileEmpty.cpp), else in the open one through removeAll.
-    void empty();
 
     // Edits of all cursors on this file are one transaction (BEGIN
     // IMMEDIATE, so a writer in another process is met here, not midway).
@@ -217,9 +214,6 @@ private:
     WalkSlot &walkSlot(Walk &walk);
     // Resets every walk's statement, so that none holds a read snapshot.
     void endWalks();
-    // True when the file may be emptied by writing a copy without records
-    // over it: the host's own settings (WAL, UTF-8, no auto-vacuum).
-    bool emptiesByCopy();
     void requireTransaction();
     void invalidate();
     void control(TableSql which);

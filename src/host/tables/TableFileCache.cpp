@@ -63,6 +63,22 @@ bool foundNoTable(int code)
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+int pragmaInt(sqlite3 *db, const char *sql)
+{
+    Statement statement(db, sql);
+    Statement::Use use(statement);
+    use.step();
+    return int(use.columnInt(0));
+}
+
+std::string pragmaText(sqlite3 *db, const char *sql)
+{
+    Statement statement(db, sql);
+    Statement::Use use(statement);
+    use.step();
+    return use.columnText(0);
+}
+
 } // namespace
 
 std::string immutableUri(const std::string &path)
@@ -213,9 +229,9 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
     auto file = std::shared_ptr<TableFile>(new TableFile(path, std::move(connection), readOnly));
     const bool scratch = isScratchTable(path);
     file->m_connection.exec(scratch ? kScratchSettings : kConnectionSettings);
-    if (pragmaNumber(file->db(), "application_id") != kApplicationId)
+    if (pragmaInt(file->db(), "PRAGMA application_id") != kApplicationId)
         throw SqlError(SQLITE_NOTADB, path + ": not a table file (a database of another program)");
-    if (pragmaNumber(file->db(), "user_version") != kSchemaVersion)
+    if (pragmaInt(file->db(), "PRAGMA user_version") != kSchemaVersion)
         throw SqlError(SQLITE_NOTADB, path + ": not a table file of this version");
     // The version before the layout: a commit in between is noticed later.
     file->m_dataVersion = file->dataVersion();
@@ -223,14 +239,14 @@ std::shared_ptr<TableFile> TableFileCache::openChecked(const std::string &path,
     if (sqlite3_db_readonly(file->db(), "main") == 1)
         file->m_readOnly = true;
     if (scratch) {
-        if (!file->m_readOnly && pragmaText(file->db(), "journal_mode") != kScratchJournal)
+        if (!file->m_readOnly && pragmaText(file->db(), "PRAGMA journal_mode") != kScratchJournal)
             file->m_connection.exec(std::string("PRAGMA journal_mode=") + kScratchJournal);
         return file;
     }
     // A table keeps the journal it was made with: switching it to WAL would
     // rewrite its header, and a read never changes the file (see
     // kConnectionSettings). A rollback journal syncs at every commit.
-    if (pragmaText(file->db(), "journal_mode") != "wal")
+    if (pragmaText(file->db(), "PRAGMA journal_mode") != "wal")
         file->m_connection.exec("PRAGMA synchronous=FULL");
     else if (!file->m_readOnly)
         file->m_walCheckpoints.watch(file->db(), path);

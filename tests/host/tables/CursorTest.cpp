@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 using host::TCursor;
 using tabletest::TableTest;
 
@@ -379,51 +377,6 @@ TEST_F(Cursor, EmptyDeletesEveryRecordAndKeepsTheTable)
     ASSERT_TRUE(cursor.open(":WORK:KEYED"));
     EXPECT_EQ(cursor.nRecords(), 0);
     EXPECT_EQ(cursor.fieldNames(), (std::vector<std::string>{"Name", "Value"}));
-}
-
-// A table emptied outside an edit is the same table without its records,
-// in the journal it had, whether it is emptied by writing an empty copy over
-// it (a table in WAL, the host's own) or record by record (another journal).
-TEST_F(Cursor, EmptyLeavesTheSameTableInItsJournalWithoutRecords)
-{
-    for (const char *journal : {"wal", "delete"}) {
-        SCOPED_TRACE(journal);
-        std::vector<std::vector<std::string>> rows;
-        for (int i = 0; i < 300; ++i)
-            rows.push_back({"form" + std::to_string(i), "#Page1", "arrive", std::string(6000, 'x')});
-        makeTable(":WORK:BIG", kCatalogFields, {"TableName", "Object", "MethodName"}, rows);
-        host::tables::TableFileCache::instance().releaseIdle();
-        const std::string file = tabletest::shellQuoted(path("BIG.DB"));
-        ASSERT_EQ(tabletest::run("sqlite3 " + file + " 'PRAGMA journal_mode=" + journal + "'"), std::string(journal) + "\n");
-        const std::string layout = tabletest::run("sqlite3 " + file +
-                                       " 'SELECT type, name, sql FROM sqlite_schema; SELECT * FROM corvane_fields; "
-                                       "PRAGMA application_id; PRAGMA user_version; PRAGMA page_size'");
-        TCursor walker, cursor;
-        ASSERT_TRUE(walker.open(":WORK:BIG"));
-        ASSERT_TRUE(walker.moveToRecNo(150));
-        ASSERT_TRUE(walker.nextRecord());
-        ASSERT_TRUE(cursor.open(":WORK:BIG"));
-        ASSERT_TRUE(cursor.empty()) << host::lastError();
-        EXPECT_TRUE(walker.isEmpty());
-        EXPECT_EQ(tabletest::run("sqlite3 " + file + " 'SELECT count(*) FROM corvane_records; PRAGMA integrity_check; "
-                                          "PRAGMA journal_mode'"),
-                  std::string("0\nok\n") + journal + "\n");
-        EXPECT_EQ(tabletest::run("sqlite3 " + file +
-                      " 'SELECT type, name, sql FROM sqlite_schema; SELECT * FROM corvane_fields; "
-                      "PRAGMA application_id; PRAGMA user_version; PRAGMA page_size'"),
-                  layout);
-        ASSERT_TRUE(cursor.edit());
-        ASSERT_TRUE(cursor.insertRecord());
-        cursor.setFieldValue("TableName", "again");
-        cursor.setFieldValue("Object", "#Page1");
-        cursor.setFieldValue("MethodName", "open");
-        ASSERT_TRUE(cursor.endEdit()) << host::lastError();
-        EXPECT_EQ(walker.nRecords(), 1);
-        ASSERT_TRUE(walker.close());
-        ASSERT_TRUE(cursor.close());
-        host::tables::TableFileCache::instance().releaseIdle();
-        std::filesystem::remove(path("BIG.DB"));
-    }
 }
 
 TEST_F(Cursor, WritesOutsideEditModeAndReadsOfUnknownFieldsRaise)
