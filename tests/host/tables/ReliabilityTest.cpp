@@ -24,37 +24,75 @@ namespace {
 
 const std::string kProbe = TABLE_PROBE;
 
-class Reliability : public TableTest {};
+class Reliability : public TableTest {
+protected:
+    void TearDown() override
+    {
+        m_cursor.close();
+        TableTest::TearDown();
+    }
+
+    // A table of numbered texts, open on m_cursor.
+    void openTextTable(const std::string &table)
+    {
+        makeTable(table, {{"Number", "I"}, {"Text", "M64"}}, {"Number"});
+        ASSERT_TRUE(m_cursor.open(table));
+    }
+
+    // One record of `bytes` bytes, committed on its own.
+    void commit(std::size_t bytes)
+    {
+        ASSERT_TRUE(m_cursor.edit());
+        ASSERT_TRUE(m_cursor.insertRecord());
+        m_cursor.setFieldValue("Number", std::to_string(m_committed++));
+        m_cursor.setFieldValue("Text", std::string(bytes, 'x'));
+        ASSERT_TRUE(m_cursor.endEdit()) << host::lastError();
+    }
+
+    // Small commits a few milliseconds apart while `waiting` holds, for as
+    // long as it takes the checkpoints beside them; the limit only keeps a
+    // broken build from waiting for ever.
+    template <typename Waiting>
+    void commitWhile(Waiting waiting, std::chrono::seconds limit)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (waiting() && std::chrono::steady_clock::now() < giveUp) {
+            commit(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    host::TCursor m_cursor;
+    int m_committed = 0;
+};
 
 // Many commits must not let the WAL grow without end: it is copied into the
 // table file (in the background, while commits go on), then begins again
 // from its start and is cut back to 64 MiB.
 TEST_F(Reliability, WalOfManyCommitsIsCheckpointedIntoTheTableFile)
 {
-    makeTable(":WORK:BIG", {{"Number", "I"}, {"Text", "M64"}}, {"Number"});
-    host::TCursor cursor;
-    ASSERT_TRUE(cursor.open(":WORK:BIG"));
-    int number = 0;
-    auto commit = [&](std::size_t bytes) {
-        ASSERT_TRUE(cursor.edit());
-        ASSERT_TRUE(cursor.insertRecord());
-        cursor.setFieldValue("Number", std::to_string(number++));
-        cursor.setFieldValue("Text", std::string(bytes, 'x'));
-        ASSERT_TRUE(cursor.endEdit()) << host::lastError();
-    };
+    openTextTable(":WORK:BIG");
     for (int i = 0; i < 80; ++i)
         commit(1 << 20);
     const auto walSize = [&] { return std::filesystem::file_size(path("BIG.DB-wal")); };
-    // Small commits go on until the WAL begins again; the limit only keeps a
-    // broken build from waiting for ever.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (walSize() > (64u << 20) && std::chrono::steady_clock::now() < limit) {
-        commit(10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    commitWhile([&] { return walSize() > (64u << 20); }, std::chrono::seconds(60));
     EXPECT_LE(walSize(), 64u << 20);
     EXPECT_GT(std::filesystem::file_size(path("BIG.DB")), 64u << 20);
-    EXPECT_EQ(cursor.nRecords(), number);
+    EXPECT_EQ(m_cursor.nRecords(), m_committed);
+}
+
+// The WAL is copied into the table file while the commits go on, long before
+// it holds 64 MiB: what is left for the checkpoint when the table closes (at
+// the end of the program, in the thread that closes it) stays small.
+TEST_F(Reliability, WalIsCopiedIntoTheTableFileWhileCommitsGoOn)
+{
+    openTextTable(":WORK:MID");
+    for (int i = 0; i < 24; ++i)
+        commit(1 << 20);
+    const auto tableSize = [&] { return std::filesystem::file_size(path("MID.DB")); };
+    commitWhile([&] { return tableSize() < (16u << 20); }, std::chrono::seconds(20));
+    EXPECT_GE(tableSize(), 16u << 20);
+    EXPECT_EQ(m_cursor.nRecords(), m_committed);
 }
 
 // Root writes into a read-only directory; the probe drops that override and
