@@ -30,6 +30,16 @@ struct Actions {
     // The hashes of the paths and of the names of the forms seen, kept or
     // not: a form noted by its name alone is one seen by its path before.
     HashSet pathsSeen, namesSeen;
+
+    // An empty record for the next action, with nothing indexed or seen.
+    void beginRecord()
+    {
+        current = ActionRecord();
+        formsByPath.clear();
+        formsByName.clear();
+        pathsSeen.clear();
+        namesSeen.clear();
+    }
     ActionRecord last;
     std::map<int, ActionListener> listeners;
     int nextListener = 1;
@@ -290,11 +300,7 @@ ActionScope::ActionScope(std::string origin)
         return;
     clearStopRequest();
     takeFailureNote(); // one of an earlier action's
-    state.current = ActionRecord();
-    state.formsByPath.clear();
-    state.formsByName.clear();
-    state.pathsSeen.clear();
-    state.namesSeen.clear();
+    state.beginRecord();
     state.current.id = state.nextId++;
     state.current.origin = std::move(origin);
     state.current.started = std::chrono::system_clock::now();
@@ -321,11 +327,7 @@ ActionScope::~ActionScope()
         state.current.namesLeft = namesLeftAfter(renames);
     state.current.ended = std::chrono::system_clock::now();
     state.last = std::move(state.current);
-    state.current = ActionRecord();
-    state.formsByPath.clear();
-    state.formsByName.clear();
-    state.pathsSeen.clear();
-    state.namesSeen.clear();
+    state.beginRecord();
     journal::endRun(state.last);
     // A listener may remove itself (or another) while being told.
     const auto listeners = state.listeners;

@@ -137,7 +137,10 @@ bool Form::enumSource(std::string_view table, bool withObjects)
                   [](const Method *a, const Method *b) { return a->name < b->name; });
         return true;
     };
-    withObjects ? document.walkPaths(listObject) : listObject(0, document.root().name);
+    if (withObjects)
+        document.walkPaths(listObject);
+    else
+        listObject(0, document.root().name);
     std::sort(objects.begin(), objects.end(),
               [](const Listed &a, const Listed &b) { return a.path < b.path; });
     tables::TableWriter writer;

@@ -3,7 +3,6 @@
 #include "tables/FilePaths.h"
 #include "tables/WriteLocks.h"
 
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
