@@ -6,6 +6,7 @@
 #include "core/FailureNote.h"
 #include "core/HashSet.h"
 #include "core/Stop.h"
+#include "tables/TableFileCache.h"
 #include "tables/WriteLocks.h"
 
 #include <algorithm>
@@ -313,6 +314,9 @@ ActionScope::~ActionScope()
     Actions &state = actions();
     if (--state.depth > 0)
         return;
+    // Records held for a work table reach its file within the action.
+    for (const std::string &failure : tables::TableFileCache::instance().settleHeld())
+        recordProblem(failure);
     // The tables' write locks go with the action; a write that another
     // process's lock refused is one of its problems, unless a failure
     // recorded already gives that reason.

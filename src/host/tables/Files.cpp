@@ -43,6 +43,7 @@ Result<> backupInto(tables::TableFile &source, const std::string &target)
     replacement.releaseHandle();
     const std::string &temporary = replacement.temporaryPath();
     try {
+        source.settle();
         tables::Connection copy(temporary, SQLITE_OPEN_READWRITE);
         copy.exec("PRAGMA synchronous=FULL");
         sqlite3_backup *backup = sqlite3_backup_init(copy.get(), "main", source.db(), "main");

@@ -22,6 +22,12 @@ TableFile::TableFile(std::string path, Connection connection, bool readOnly)
 
 TableFile::~TableFile()
 {
+    // Held records reach the file as the connection closes; a failure here
+    // leaves the file's older records, as a crash would.
+    try {
+        settle();
+    } catch (...) {
+    }
     m_walCheckpoints.finish();
     // Statements first: a connection closes only when its statements are gone.
     m_walks.clear();
@@ -217,8 +223,10 @@ void TableFile::noticeOtherWrites()
     m_dataVersion = version;
     if (first)
         return;
-    // Another program wrote the file: its records, and perhaps its layout.
-    // The layout is read after the version, so it is at least as new.
+    // Another program wrote the file: its records, and perhaps its layout,
+    // which replace any held here. The layout is read after the version, so
+    // it is at least as new.
+    m_held.reset();
     invalidate();
     try {
         TableSchema schema = readSchema();
@@ -232,6 +240,8 @@ void TableFile::noticeOtherWrites()
 
 long TableFile::count()
 {
+    if (m_held)
+        return long(m_held->size());
     checkUsable();
     ensureRead();
     if (!m_count) {

@@ -177,6 +177,29 @@ public:
     // read any more is marked unusable.
     void abandonRewrite() noexcept;
 
+    // --- Records held instead of written (TableWriter, scratch tables) ---
+    // A scratch table is rewritten for every form of a pass and read back
+    // once before the next rewrite. When its layout stays, the new records
+    // may be held here instead: every read of this TableFile answers from
+    // them as it would from the file, and they are written to it (settle)
+    // before anything changes the table or looks at the file itself: an
+    // edit, a copy, a selection, the end of the action, a wait for the
+    // user, the connection's close. Held records that the next rewrite
+    // replaces are never written. The connection keeps the scratch file
+    // locked (see TableFileCache), so no other process reads it meanwhile.
+    //
+    // Whether records of this layout can be held now: a usable scratch
+    // table with the layout, outside any write, whose key fields (if any)
+    // are texts, ordered as SQLite orders them.
+    bool canHold(const TableSchema &layout) const;
+    // The table's records from now on: canonical values, in the order they
+    // were written; a later record with a key an earlier one has replaces it.
+    void hold(std::vector<std::vector<std::string>> rows);
+    bool isHolding() const { return m_held.has_value(); }
+    // Writes held records to the file in one transaction. Raises SqlError,
+    // and the records stay held.
+    void settle();
+
 private:
     friend class TableFileCache;
 
@@ -219,6 +242,12 @@ private:
     void control(TableSql which);
     void ensureRead();
     void endRead();
+    // Held records: their place by identity, or after or before a record.
+    std::optional<Record> heldRecord(std::size_t index) const;
+    std::optional<std::size_t> heldIndexOf(const Record &record) const;
+    std::size_t heldIndexAfter(const Record &record) const;
+    std::optional<std::size_t> heldIndexBefore(const Record &record) const;
+    std::optional<Record> heldLocate(std::size_t field, const std::string &value) const;
     // Begins a write transaction, taking the directory's write lock first.
     void beginWrite();
     // Marks the write transaction ended; the hold answered keeps the write
@@ -254,6 +283,9 @@ private:
 
     bool m_reading = false;
     std::chrono::steady_clock::time_point m_readSince;
+
+    // Records held in table order (see hold), while the file has older ones.
+    std::optional<std::vector<std::vector<std::string>>> m_held;
 
     int m_editDepth = 0;
     bool m_inTransaction = false;

@@ -349,8 +349,22 @@ void TableFileCache::releaseIdle()
     std::erase_if(m_entries, [](const auto &entry) { return entry.second.file.use_count() == 1; });
 }
 
+std::vector<std::string> TableFileCache::settleHeld()
+{
+    std::vector<std::string> failures;
+    for (auto &[path, entry] : m_entries) {
+        try {
+            entry.file->settle();
+        } catch (const SqlError &error) {
+            failures.push_back(reasonAt(entry.file->path(), error.what()));
+        }
+    }
+    return failures;
+}
+
 void TableFileCache::endReadSnapshots()
 {
+    (void)settleHeld(); // what cannot be written now is tried again at the action's end
     for (auto &[path, entry] : m_entries)
         entry.file->endRead();
     // An idle scratch table's connection holds its file locked (see

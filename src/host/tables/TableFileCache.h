@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host::tables {
 
@@ -42,6 +43,9 @@ public:
     bool isInUse(const std::string &path, const struct stat *known = nullptr) const;
     // Closes every connection nobody uses.
     void releaseIdle();
+    // Writes the records held for every table (TableFile::hold) to its
+    // file; the reason for each that could not be written.
+    std::vector<std::string> settleHeld();
     // Ends every shared read snapshot (see TableFile), so that a snapshot
     // never outlives a step of work (see beforeWaitingForUser).
     void endReadSnapshots();

@@ -39,6 +39,8 @@ void TableFile::buildOrder()
 
 std::optional<TableFile::Record> TableFile::recordAt(long number, Walk &walk)
 {
+    if (m_held)
+        return number < 1 ? std::nullopt : heldRecord(std::size_t(number - 1));
     checkUsable();
     ensureRead();
     buildOrder();
@@ -57,6 +59,10 @@ std::optional<TableFile::Record> TableFile::recordAt(long number, Walk &walk)
 
 long TableFile::numberOf(const Record &record)
 {
+    if (m_held) {
+        auto index = heldIndexOf(record);
+        return index ? long(*index) + 1 : 0;
+    }
     checkUsable();
     ensureRead();
     if (!m_schema.isKeyed()) {
@@ -115,6 +121,10 @@ bool TableFile::sameRecord(const Record &a, const Record &b) const
 
 std::optional<TableFile::Record> TableFile::fetch(const Record &which)
 {
+    if (m_held) {
+        auto index = heldIndexOf(which);
+        return index ? heldRecord(*index) : std::nullopt;
+    }
     checkUsable();
     ensureRead();
     Statement::Use use(statement(TableSql::Fetch));
@@ -126,6 +136,8 @@ std::optional<TableFile::Record> TableFile::fetch(const Record &which)
 
 std::optional<TableFile::Record> TableFile::first()
 {
+    if (m_held)
+        return heldRecord(0);
     checkUsable();
     ensureRead();
     Statement::Use use(statement(TableSql::First));
@@ -136,6 +148,8 @@ std::optional<TableFile::Record> TableFile::first()
 
 std::optional<TableFile::Record> TableFile::next(const Record &after)
 {
+    if (m_held)
+        return heldRecord(heldIndexAfter(after));
     checkUsable();
     ensureRead();
     Statement::Use use(statement(TableSql::Next));
@@ -147,6 +161,10 @@ std::optional<TableFile::Record> TableFile::next(const Record &after)
 
 std::optional<TableFile::Record> TableFile::previous(const Record &before)
 {
+    if (m_held) {
+        auto index = heldIndexBefore(before);
+        return index ? heldRecord(*index) : std::nullopt;
+    }
     checkUsable();
     ensureRead();
     Statement::Use use(statement(TableSql::Previous));
@@ -195,6 +213,8 @@ void TableFile::endWalks()
 
 std::optional<TableFile::Record> TableFile::next(const Record &after, Walk &walk)
 {
+    if (m_held)
+        return next(after);
     checkUsable();
     ensureRead();
     WalkSlot &slot = walkSlot(walk);
@@ -230,6 +250,8 @@ std::optional<TableFile::Record> TableFile::next(const Record &after, Walk &walk
 
 std::optional<TableFile::Record> TableFile::locate(std::size_t field, const std::string &value)
 {
+    if (m_held)
+        return heldLocate(field, value);
     checkUsable();
     ensureRead();
     auto found = m_locateStatements.find(field);

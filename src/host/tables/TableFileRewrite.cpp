@@ -68,6 +68,7 @@ void TableFile::commitRewrite()
     endWalks();
     control(TableSql::Commit);
     const WriteLocks::Hold committed = endTransaction();
+    m_held.reset(); // the rewrite's records replace them
     invalidate();
 }
 

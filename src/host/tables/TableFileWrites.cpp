@@ -123,6 +123,7 @@ void TableFile::beginEdit()
     if (m_readOnly)
         throw SqlError(SQLITE_READONLY, readOnlyReason());
     if (m_editDepth == 0) {
+        settle();
         beginWrite();
         m_abortReason.clear();
     }
@@ -174,6 +175,7 @@ TableFile::WriteScope::WriteScope(TableFile &file) : m_file(file)
         throw SqlError(SQLITE_READONLY, m_file.readOnlyReason());
     m_file.checkUsable();
     if (!m_file.m_inTransaction) {
+        m_file.settle();
         m_file.beginWrite();
         m_outer = true;
     } else {

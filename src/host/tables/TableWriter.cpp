@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace host::tables {
 
@@ -90,6 +91,11 @@ TableWriter::Rewrite TableWriter::beginOver(TableSchema &schema, const struct st
         }
         // A listing written again over its own last output keeps the
         // layout: only the records go, and the prepared statements stay.
+        // A scratch table's records are held instead (see TableFile::hold).
+        if (m_file->canHold(schema)) {
+            m_holding = true;
+            return {};
+        }
         TableSchema stored = m_file->beginRewrite();
         if (sameLayout(stored, schema))
             m_file->emptyForRewrite(std::move(stored));
@@ -142,7 +148,11 @@ Result<> TableWriter::addRow(const std::vector<std::string> &values)
     try {
         // Values are checked and bound where they are; only a value whose
         // canonical form differs (a number, a logical) is held in scratch.
-        Statement::Use use(m_file->rowInsert());
+        std::optional<Statement::Use> use;
+        if (m_holding)
+            m_heldRows.emplace_back().reserve(values.size());
+        else
+            use.emplace(m_file->rowInsert());
         for (std::size_t i = 0; i < values.size(); ++i) {
             const Field &field = schema.fields[i];
             auto value = field.type.canonical(values[i], m_scratch[i]);
@@ -151,9 +161,13 @@ Result<> TableWriter::addRow(const std::vector<std::string> &values)
                              "): " + value.reason());
             if (i < schema.keyCount && value->empty() && !field.type.isText())
                 return spoil("key field \"" + field.name + "\" has no value");
-            field.type.bind(use.get(), int(i) + 1, *value);
+            if (m_holding)
+                m_heldRows.back().emplace_back(*value);
+            else
+                field.type.bind(use->get(), int(i) + 1, *value);
         }
-        use.run();
+        if (use)
+            use->run();
         return {};
     } catch (const SqlError &error) {
         return spoil(error.what());
@@ -169,13 +183,18 @@ Result<> TableWriter::commit()
         return Failure(m_spoiledReason);
     }
     try {
-        m_file->commitRewrite();
+        if (m_holding)
+            m_file->hold(std::move(m_heldRows));
+        else
+            m_file->commitRewrite();
     } catch (const SqlError &error) {
         abandon();
         return Failure(reasonAt(m_path, error.what()));
     }
     m_file.reset();
     m_created = false;
+    m_holding = false;
+    m_heldRows.clear();
     m_hold = WriteLocks::Hold();
     return {};
 }
@@ -185,7 +204,12 @@ void TableWriter::abandon()
     const WriteLocks::Hold begun = std::move(m_hold); // let go when all is undone
     if (!m_file)
         return;
-    m_file->abandonRewrite();
+    if (m_holding) {
+        m_holding = false;
+        m_heldRows.clear();
+    } else {
+        m_file->abandonRewrite();
+    }
     m_file.reset();
     if (m_created) {
         (void)TableFileCache::instance().release(m_path);

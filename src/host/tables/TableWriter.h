@@ -24,6 +24,9 @@ class TableFile;
 // transaction: until commit() succeeds the old table stays as it was (a new
 // file is removed again), so a failed or interrupted listing never leaves
 // half a table. A row whose key an earlier row has replaces that row.
+// A scratch table written again with the layout it has gets its rows held
+// by its TableFile instead, written to the file only when needed (see
+// TableFile::hold).
 //
 //   TableWriter writer;
 //   if (auto begun = writer.begin(":PROJECT:WRK$CODE", fields, {"Object"}); !begun)
@@ -71,6 +74,9 @@ private:
     std::shared_ptr<TableFile> m_file;
     std::string m_path;
     bool m_created = false;
+    // The records go to m_file->hold() instead of the file.
+    bool m_holding = false;
+    std::vector<std::vector<std::string>> m_heldRows;
     bool m_spoiled = false;
     std::string m_spoiledReason;
     std::vector<std::string> m_scratch;
