@@ -2,8 +2,12 @@
 
 #include "host/HostError.h"
 #include "host/Tables.h"
+#include "host/frontend/Progress.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <set>
 #include <tuple>
 
@@ -54,6 +58,42 @@ const ScriptCase itemCases[] = {
 INSTANTIATE_TEST_SUITE_P(Items, CatalogScript, ::testing::ValuesIn(itemCases), caseName);
 
 using ItemCatalogRecords = CatalogFixture;
+
+// The fields of every record in a table's file, read by SQLite's shell.
+std::vector<std::vector<std::string>> fileRecords(const std::string &file,
+                                                  const std::vector<std::string> &fields)
+{
+    std::string columns;
+    for (const std::string &field : fields)
+        columns += (columns.empty() ? "hex(" : " || ' ' || hex(") + field + ")";
+    const std::string command =
+        "sqlite3 '" + file + "' \"SELECT " + columns + " FROM corvane_records\" 2>&1";
+    std::vector<std::vector<std::string>> records;
+    FILE *out = ::popen(command.c_str(), "r");
+    if (!out) {
+        ADD_FAILURE() << command;
+        return records;
+    }
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+        text.append(buffer, n);
+    EXPECT_EQ(::pclose(out), 0) << command << ": " << text;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream hexes(line + " ");
+        std::vector<std::string> &record = records.emplace_back();
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            std::string hex;
+            std::getline(hexes, hex, ' ');
+            std::string value;
+            for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                value += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+            record.push_back(value);
+        }
+    }
+    return records;
+}
 
 // Every method (empty ones, very long ones, tabs, CR LF and UTF-8 included)
 // and every object of every form, each under its form's specification.
@@ -151,6 +191,50 @@ TEST_F(ItemCatalogRecords, GettingAgainStartsAfreshAndPassesOverUnloadableForms)
     std::vector<samplegen::SampleForm> left = {all[0]};
     left.insert(left.end(), all.begin() + 4, all.end());
     EXPECT_EQ(sourceRows(*this), expectedSource(left));
+}
+
+// The catalogue's file goes while the pass is at a later form than the
+// first: the pass stops there, and the work table on disk holds that form's
+// listing (the program held it rather than wrote it, and wrote it as the
+// pass stopped).
+TEST_F(ItemCatalogRecords, PassThatStopsAtALaterFormLeavesThatFormsListingOnDisk)
+{
+    generate(smallApp());
+    runScript(catalogueForms + "press boxCatalog.btnDoIt\n"
+                               "check btnFrmsSrcGet\n"
+                               "press boxCatalog.btnDoIt\n"
+                               "expect no-dialog\n");
+    const std::vector<samplegen::SampleForm> all = forms();
+    ASSERT_GE(all.size(), 4u);
+    long reports = 0;
+    host::setProgressClock([&] {
+        if (++reports == 270)
+            fs::remove(projectFile("SYS$CODE.DB"));
+        return std::chrono::steady_clock::now();
+    });
+    runScriptAnyDialogs("open :PROJECT:CORV&APP\n"
+                        "check btnFrmsSrcUpdate\n"
+                        "press boxCatalog.btnDoIt\n");
+    host::setProgressClock({});
+    const std::string prefix = "Couldn't open table :PROJECT:SYS$CODE for directory ";
+    const std::size_t at = m_result.transcript.find(prefix);
+    ASSERT_NE(at, std::string::npos) << m_result.transcript << m_result.failures;
+    const std::size_t end = m_result.transcript.find('"', at);
+    const std::string stoppedAt = m_result.transcript.substr(at + prefix.size(), end - at - prefix.size());
+    ASSERT_NE(stoppedAt, all.front().specification()) << "the pass stopped at its first form";
+
+    std::multiset<SourceRow> work;
+    for (const std::vector<std::string> &r :
+         fileRecords(projectFile("WRK$CODE.DB"), {"Object", "MethodName", "Source"}))
+        work.insert({stoppedAt, r[0], r[1], r[2]});
+    bool found = false;
+    for (const samplegen::SampleForm &form : all) {
+        if (form.specification() == stoppedAt) {
+            found = true;
+            EXPECT_EQ(work, expectedSource({form}));
+        }
+    }
+    EXPECT_TRUE(found) << "no form " << stoppedAt;
 }
 
 // ":APP01:" and a file name of 60 characters make a specification of 67,

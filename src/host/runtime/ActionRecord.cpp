@@ -314,8 +314,9 @@ ActionScope::~ActionScope()
     Actions &state = actions();
     if (--state.depth > 0)
         return;
-    // Records held for a work table reach its file within the action.
-    for (const std::string &failure : tables::TableFileCache::instance().settleHeld())
+    // Work tables reach their files within the action, and no other
+    // program finds one locked after it.
+    for (const std::string &failure : tables::TableFileCache::instance().letGoOfScratchTables())
         recordProblem(failure);
     // The tables' write locks go with the action; a write that another
     // process's lock refused is one of its problems, unless a failure

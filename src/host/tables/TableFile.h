@@ -183,10 +183,12 @@ public:
     // may be held here instead: every read of this TableFile answers from
     // them as it would from the file, and they are written to it (settle)
     // before anything changes the table or looks at the file itself: an
-    // edit, a copy, a selection, the end of the action, a wait for the
-    // user, the connection's close. Held records that the next rewrite
-    // replaces are never written. The connection keeps the scratch file
-    // locked (see TableFileCache), so no other process reads it meanwhile.
+    // edit, a copy, a wait for the user, the end of the action, the
+    // connection's close. Held records that the next rewrite replaces are
+    // never written. The connection keeps the scratch file locked (see
+    // TableFileCache), so no other connection reads the file meanwhile: a
+    // table view's sorts and filters run while the host waits for the user,
+    // when idle work tables are settled and closed.
     //
     // Whether records of this layout can be held now: a usable scratch
     // table with the layout, outside any write, whose key fields (if any)

@@ -40,7 +40,8 @@ const char *const kConnectionSettings =
 // until the connection closes, which spares each of the many transactions
 // of a pass its file locks and its look for a hot journal; the connection
 // closes when the table is deleted at the end of the pass, and an idle one
-// when the host waits for a person (endReadSnapshots). All of it is the
+// when the host waits for a person or an action ends (letGoOfScratchTables).
+// All of it is the
 // connection's: the file stays an ordinary table file in rollback mode, and
 // a table copied from it is set as every other table.
 const char *const kScratchSettings =
@@ -349,7 +350,7 @@ void TableFileCache::releaseIdle()
     std::erase_if(m_entries, [](const auto &entry) { return entry.second.file.use_count() == 1; });
 }
 
-std::vector<std::string> TableFileCache::settleHeld()
+std::vector<std::string> TableFileCache::letGoOfScratchTables()
 {
     std::vector<std::string> failures;
     for (auto &[path, entry] : m_entries) {
@@ -359,19 +360,18 @@ std::vector<std::string> TableFileCache::settleHeld()
             failures.push_back(reasonAt(entry.file->path(), error.what()));
         }
     }
+    std::erase_if(m_entries, [](const auto &entry) {
+        return entry.second.file.use_count() == 1 && isScratchTable(entry.first) &&
+               !entry.second.file->isHolding();
+    });
     return failures;
 }
 
 void TableFileCache::endReadSnapshots()
 {
-    (void)settleHeld(); // what cannot be written now is tried again at the action's end
     for (auto &[path, entry] : m_entries)
         entry.file->endRead();
-    // An idle scratch table's connection holds its file locked (see
-    // kScratchSettings) until it closes.
-    std::erase_if(m_entries, [](const auto &entry) {
-        return entry.second.file.use_count() == 1 && isScratchTable(entry.first);
-    });
+    (void)letGoOfScratchTables(); // held records not written now are tried again later
 }
 
 void TableFileCache::trim()

@@ -44,8 +44,10 @@ public:
     // Closes every connection nobody uses.
     void releaseIdle();
     // Writes the records held for every table (TableFile::hold) to its
-    // file; the reason for each that could not be written.
-    std::vector<std::string> settleHeld();
+    // file and closes the idle scratch tables' connections, which keep
+    // their files locked (one whose records could not be written stays
+    // open, holding them); the reason for each that could not be written.
+    std::vector<std::string> letGoOfScratchTables();
     // Ends every shared read snapshot (see TableFile), so that a snapshot
     // never outlives a step of work (see beforeWaitingForUser).
     void endReadSnapshots();

@@ -263,8 +263,6 @@ bool TableSelection::open(const std::string &tablePath)
         return answer(opened);
     std::shared_ptr<TableFile> file = std::move(opened).value();
     try {
-        // The selection reads the file through a connection of its own.
-        file->settle();
         m_impl->records = m_impl->rows = file->count();
     } catch (const SqlError &error) {
         return answer(Failure(error.what()));
