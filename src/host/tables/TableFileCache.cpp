@@ -41,9 +41,8 @@ const char *const kConnectionSettings =
 // of a pass its file locks and its look for a hot journal; the connection
 // closes when the table is deleted at the end of the pass, and an idle one
 // when the host waits for a person or an action ends (letGoOfScratchTables).
-// All of it is the
-// connection's: the file stays an ordinary table file in rollback mode, and
-// a table copied from it is set as every other table.
+// All of it is the connection's: the file stays an ordinary table file in
+// rollback mode, and a table copied from it is set as every other table.
 const char *const kScratchSettings =
     "PRAGMA synchronous=OFF; PRAGMA cache_size=-2048; PRAGMA secure_delete=OFF; "
     "PRAGMA locking_mode=EXCLUSIVE";
