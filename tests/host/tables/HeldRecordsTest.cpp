@@ -178,15 +178,33 @@ TEST_F(HeldWorkTable, IsWhatAnEditChanges)
     EXPECT_EQ(fileRows(file()), "new|one\nnew|changed\nadded|\n");
 }
 
-// A listing that fails halfway leaves the held records as they were.
+// A listing with a layout of its own is written, in place of the records
+// held.
+TEST_F(HeldWorkTable, GiveWayToAListingOfAnotherLayout)
+{
+    ASSERT_TRUE(writeTable(kTable, {{"Other", "A8"}}, {}, {{"x"}, {"y"}}));
+    EXPECT_FALSE(isHolding(file()));
+    EXPECT_EQ(column(kTable, "Other"), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(fileRows(file()), "x\ny\n");
+}
+
+// A listing that fails halfway leaves the held records as they were,
+// whether it was to be held too or written with a layout of its own.
 TEST_F(HeldWorkTable, StayWhenTheNextListingFails)
 {
-    host::tables::TableWriter writer;
-    ASSERT_TRUE(writer.begin(kTable, kFields));
-    ASSERT_TRUE(writer.addRow({"next", "listing"}));
-    ASSERT_FALSE(writer.addRow({std::string(33, 'x'), "too long"}));
-    ASSERT_FALSE(writer.commit());
-    EXPECT_EQ(column(kTable, "Source"), (std::vector<std::string>{"one", "two"}));
+    const std::vector<std::vector<host::FieldDef>> layouts = {kFields, {{"Object", "A32"}}};
+    for (const std::vector<host::FieldDef> &fields : layouts) {
+        SCOPED_TRACE(fields.size());
+        host::tables::TableWriter writer;
+        ASSERT_TRUE(writer.begin(kTable, fields)) << host::lastError();
+        std::vector<std::string> row(fields.size(), "next");
+        ASSERT_TRUE(writer.addRow(row));
+        row[0] = std::string(33, 'x');
+        ASSERT_FALSE(writer.addRow(row));
+        ASSERT_FALSE(writer.commit());
+        EXPECT_TRUE(isHolding(file()));
+        EXPECT_EQ(column(kTable, "Source"), (std::vector<std::string>{"one", "two"}));
+    }
     EXPECT_EQ(fileRows(file()), "new|one\nnew|two\n");
 }
 
