@@ -88,7 +88,6 @@ void TableFile::settle()
     }
     const WriteLocks::Hold committed = endTransaction();
     m_held.reset();
-    m_count.reset();
 }
 
 std::optional<TableFile::Record> TableFile::heldRecord(std::size_t index) const

@@ -147,7 +147,7 @@ Result<> TableWriter::addRow(const std::vector<std::string> &values)
     m_scratch.resize(values.size());
     try {
         // Values are checked and bound where they are; only a value whose
-        // canonical form differs (a number, a logical) is held in scratch.
+        // canonical form differs (a number, a logical) is kept in scratch.
         std::optional<Statement::Use> use;
         if (m_holding)
             m_heldRows.emplace_back().reserve(values.size());

@@ -56,8 +56,9 @@ public:
     Result<> commit();
 
 private:
-    // Begun when the transaction is open and the table laid out, else the
-    // reason; unusable when the file is not a host table, or is damaged.
+    // Begun when the transaction is open and the table laid out (or the
+    // rows are to be held), else the reason; unusable when the file is not
+    // a host table, or is damaged.
     struct Rewrite {
         Result<> begun;
         bool unusable = false;
