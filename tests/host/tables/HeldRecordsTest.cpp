@@ -47,8 +47,9 @@ std::vector<std::string> shown(const std::string &table, const std::string &fiel
     };
     for (long i = 1; i <= records; ++i) {
         seen.push_back(record());
-        if (i < records)
+        if (i < records) {
             EXPECT_TRUE(cursor.nextRecord()) << host::lastError();
+        }
     }
     for (long i = records; i >= 1; --i) {
         EXPECT_TRUE(cursor.moveToRecNo(i)) << host::lastError();
